@@ -1,0 +1,107 @@
+#include "alarms/ScheduleRule.h"
+
+#include "alarms/AlarmKind.h"
+#include "storage/DataFileError.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The rule's time of day, to the minute.
+TDateTime timeOfDay(const ScheduleRule& rule) {
+    const TimeParts t = DecodeTime(rule.Time);
+    return EncodeTime(t.hour, t.minute);
+}
+
+TDateTime dailyTime(const ScheduleRule& rule, TDateTime moment) {
+    const int k = FractionOf(rule.Time) > FractionOf(moment) ? 0 : 1;
+    return DateOf(moment + k) + timeOfDay(rule);
+}
+
+TDateTime workDailyTime(const ScheduleRule& rule, TDateTime moment) {
+    int k = FractionOf(rule.Time) > FractionOf(moment) ? 0 : 1;
+    const int weekDay = DayOfWeek(moment + k);
+    if (weekDay == 1)
+        k += 1;
+    else if (weekDay == 7)
+        k += 2;
+    return DateOf(moment + k) + timeOfDay(rule);
+}
+
+TDateTime weeklyTime(const ScheduleRule& rule, TDateTime moment) {
+    int i = 0;
+    while (i < 7 && DayOfWeek(moment + i) != rule.WeekDay)
+        ++i;
+    const TDateTime candidate = DateOf(moment + i) + timeOfDay(rule);
+    if (candidate >= moment)
+        return candidate;
+    return DateOf(moment + i + 7) + timeOfDay(rule);
+}
+
+// The rule's day lowered until it fits the month; days are 16-bit unsigned values, so a day of
+// 0 or less or above 65535 cannot be placed.
+TDateTime clampedDate(int year, int month, int day) {
+    if (day <= 0 || day > std::numeric_limits<quint16>::max() || month <= 0 ||
+        month > std::numeric_limits<quint16>::max())
+        throw ConversionError(QStringLiteral("Invalid argument to date encode"));
+    int d = day;
+    while (DaysInMonth(month, year) < d)
+        --d;
+    return EncodeDate(year, month, d);
+}
+
+TDateTime monthlyTime(const ScheduleRule& rule, TDateTime moment) {
+    try {
+        const DateParts now = DecodeDate(moment);
+        const TDateTime candidate = clampedDate(now.year, now.month, rule.Day) + timeOfDay(rule);
+        if (candidate >= moment)
+            return candidate;
+        if (now.month == 12)
+            return clampedDate(now.year + 1, 1, rule.Day) + timeOfDay(rule);
+        return clampedDate(now.year, now.month + 1, rule.Day) + timeOfDay(rule);
+    } catch (const ConversionError&) {
+        return 0;
+    }
+}
+
+TDateTime yearlyTime(const ScheduleRule& rule, TDateTime moment) {
+    try {
+        const DateParts now = DecodeDate(moment);
+        const TDateTime candidate = clampedDate(now.year, rule.Month, rule.Day) + timeOfDay(rule);
+        if (candidate >= moment)
+            return candidate;
+        return clampedDate(now.year + 1, rule.Month, rule.Day) + timeOfDay(rule);
+    } catch (const ConversionError&) {
+        return 0;
+    }
+}
+
+TDateTime onceTime(const ScheduleRule& rule) {
+    return EncodeDate(rule.Year, rule.Month, rule.Day) + timeOfDay(rule);
+}
+
+TDateTime hourlyTime(const ScheduleRule& rule, TDateTime moment) {
+    const int hour = DecodeTime(moment).hour;
+    const TDateTime candidate = DateOf(moment) + EncodeTime(hour, rule.Minute);
+    if (candidate >= moment)
+        return candidate;
+    if (hour >= 23)
+        return DateOf(moment) + 1 + EncodeTime(0, rule.Minute);
+    return DateOf(moment) + EncodeTime(hour + 1, rule.Minute);
+}
+
+} // namespace
+
+TDateTime NextScheduleTime(const ScheduleRule& rule, TDateTime moment) {
+    switch (rule.Type) {
+    case Daily: return dailyTime(rule, moment);
+    case WorkDaily: return workDailyTime(rule, moment);
+    case Weekly: return weeklyTime(rule, moment);
+    case Monthly: return monthlyTime(rule, moment);
+    case Yearly: return yearlyTime(rule, moment);
+    case Once: return onceTime(rule);
+    case Hourly: return hourlyTime(rule, moment);
+    default: return 0;
+    }
+}

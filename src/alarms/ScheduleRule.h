@@ -1,0 +1,29 @@
+#pragma once
+
+#include "storage/DateTimeValue.h"
+
+#include <QtGlobal>
+
+// The schedule fields that alarms and appointments share, and the one rule that places the
+// next occurrence of such a schedule.
+struct ScheduleRule {
+    quint8 Type = 0; // AlarmKind
+    qint32 Day = 0;
+    qint32 WeekDay = 0;
+    qint32 Month = 0;
+    qint32 Year = 0;
+    double Time = 0;
+    qint32 Minute = 0;
+
+    template <class Record>
+    static ScheduleRule Of(const Record& r) {
+        return {r.Type, r.Day, r.WeekDay, r.Month, r.Year, r.Time, r.Minute};
+    }
+};
+
+// The first occurrence of rule at or after moment, to the whole minute, or 0 when there is
+// none. Daily and WorkDaily compare the full times of day (a time equal to the moment's moves to
+// the next day); the other kinds keep an occurrence that falls exactly on the moment. Monthly
+// and Yearly give 0 for a day or month that cannot be placed; Once with an impossible date and
+// Hourly with a minute outside 0..59 raise ConversionError. Any other kind gives 0.
+TDateTime NextScheduleTime(const ScheduleRule& rule, TDateTime moment);

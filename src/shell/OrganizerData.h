@@ -1,0 +1,76 @@
+#pragma once
+
+#include "alarms/Alarm.h"
+#include "appointments/AppointmentFile.h"
+#include "news/NewsFile.h"
+#include "notes/Note.h"
+#include "tasks/TaskFile.h"
+
+#include <QString>
+#include <QStringList>
+
+class PreferenceStore;
+
+// The organizer's items as the main window keeps them for the whole run: the four item lists,
+// the name lists, the news sites, and where each lives on disk.
+//
+// A file that could not be read completely (unreadable, cut short by a NUL byte, a failure
+// part-way) keeps what was read in memory and is marked partly read. Before any save replaces
+// such a file, the original is kept beside it as "<name>.unreadable-<date-time>", so nothing
+// that was not read is ever lost.
+class OrganizerData {
+public:
+    enum Kind { Tasks, Appointments, Notes, Alarms, News, KindCount };
+
+    // Reads the data file paths ("TaskFilename" and so on under the program key; default the
+    // data folder followed by the file's name) and the two auto-delete switches.
+    void ReadSettings(PreferenceStore& store);
+
+    // Loads every file in the start-up order: Tasks, Appointments, Notes, Alarms, News. Never
+    // raises: returns one text per file that failed, for the caller to show once.
+    QStringList LoadAll();
+    // Saves every file in the shut-down order: Tasks, Appointments, Alarms, Notes, News. Tries
+    // every file; returns one text per file that failed.
+    QStringList SaveAll();
+
+    // Single kinds; they raise DataFileError.
+    void LoadTasks();
+    void LoadAppointments();
+    void LoadNotes();
+    void LoadAlarms();
+    void LoadNews();
+    void SaveTasks();
+    void SaveAppointments();
+    void SaveNotes();
+    void SaveAlarms();
+    void SaveNews();
+
+    bool IsPartlyRead(Kind kind) const { return m_partlyRead[kind]; }
+    const QString& FilePath(Kind kind) const;
+    static QString FileName(Kind kind); // "Tasks.dat" and so on
+
+    QString TaskFilePath;
+    QString AppointmentFilePath;
+    QString NoteFilePath;
+    QString AlarmFilePath;
+    QString NewsFilePath;
+
+    TTaskList TaskList;
+    TaskNames TaskNameLists;
+    TAppointmentList AppointmentList;
+    AppointmentNames AppointmentNameLists;
+    TNoteList NoteList;
+    TAlarmList AlarmList;
+    NewsSites News;
+
+    bool AutoDeleteOnceAlarms = false;
+    bool AutoDeleteOnceAppointments = false;
+
+private:
+    template <class LoadFn>
+    void load(Kind kind, LoadFn&& loadFile);
+    template <class SaveFn>
+    void save(Kind kind, SaveFn&& saveFile);
+
+    bool m_partlyRead[KindCount] = {};
+};

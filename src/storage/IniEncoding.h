@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The value encodings every data file shares.
+
+// The default passed to text reads to tell a missing (or empty) key from an empty text: a text
+// of the one byte 0x01. An encoded empty text is two double quotes and never reads as empty.
+const QString& MissingText();
+
+// Every double quote becomes 0x02, every CR 0x03, every LF 0x04, and the whole is wrapped in
+// double quotes, so any text fits on one line and keeps its leading and trailing blanks.
+QString EncodeIniString(const QString& text);
+QString DecodeIniString(const QString& text);
+
+// Doubles with up to 15 significant digits and a point, whatever the user's locale: fixed
+// notation without trailing zeros, scientific (1E-6, 1.5E20) only below 0.00001 in magnitude
+// or from 10 to the 15th up.
+QString FloatToIniText(double value);
+// The inverse; text that is not a number raises ConversionError.
+double IniTextToFloat(const QString& text);
+// The same, giving fallback instead of raising.
+double IniTextToFloat(const QString& text, double fallback);

@@ -1,0 +1,58 @@
+#include "storage/ItemFileIO.h"
+
+#include "storage/DataFileError.h"
+#include "storage/IniEncoding.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+std::unique_ptr<TIniFile32> OpenForLoad(const QString& path) {
+    auto ini = std::make_unique<TIniFile32>(path);
+    ini->WriteString(QStringLiteral("FlushCache"), QStringLiteral("Flush"), QStringLiteral("Flush"));
+    return ini;
+}
+
+void FinishLoad(TIniFile32& ini) {
+    if (ini.TextWasCutAtNul())
+        throw DataFileError(
+            QStringLiteral("%1 holds a NUL byte: the part of the file after it was not read.")
+                .arg(QDir::toNativeSeparators(ini.FileName())));
+    ini.UpdateFile();
+}
+
+std::unique_ptr<TIniFile32> OpenForSave(const QString& path) {
+    return TIniFile32::FromText(path, QString());
+}
+
+void FinishSave(TIniFile32& ini) { ini.UpdateFile(); }
+
+int RecordSectionCount(const TIniFile32& ini, const QString& prefix) {
+    const int count = ini.ReadInteger(QStringLiteral("General"), QStringLiteral("Count"), 0);
+    return std::clamp(count, 0, ini.HighestSectionNumber(prefix));
+}
+
+int NumberedKeyCount(const TIniFile32& ini, const QString& section, const QString& countKey,
+                     const QString& prefix) {
+    const int count = ini.ReadInteger(section, countKey, 0);
+    return std::clamp(count, 0, ini.HighestKeyNumber(section, prefix));
+}
+
+bool ReadText(const TIniFile32& ini, const QString& section, const QString& key, QString& result) {
+    const QString text = ini.ReadString(section, key, MissingText());
+    if (text == MissingText())
+        return false;
+    result = DecodeIniString(text);
+    return true;
+}
+
+QString ReadText(const TIniFile32& ini, const QString& section, const QString& key) {
+    QString result;
+    ReadText(ini, section, key, result);
+    return result;
+}
+
+double ReadFloat(const TIniFile32& ini, const QString& section, const QString& key,
+                 const QString& def, double fallback) {
+    return IniTextToFloat(ini.ReadString(section, key, def), fallback);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// 8 upper-case hexadecimal digits drawn from the program's one random generator (seeded from the
+// clock once per run) until taken() says the text is free.
+QString NewUniqueID(const std::function<bool(const QString&)>& taken);
+
+template <class List>
+QString NewUniqueID(const List& list) {
+    return NewUniqueID([&list](const QString& id) { return list.containsId(id); });
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "tasks/Task.h"
+
+#include <QString>
+#include <QStringList>
+
+// The two name lists kept in Tasks.dat, most recent first, at most kMaxNames each.
+struct TaskNames {
+    QStringList InChargeNames;
+    QStringList CategoryNames;
+};
+
+// Tasks.dat; the same contract as LoadAlarms and SaveAlarms.
+void LoadTasks(TTaskList& list, TaskNames& names, const QString& path);
+void SaveTasks(const TTaskList& list, const TaskNames& names, const QString& path);
+
+// Whole hours of work left on a task.
+qint32 WorkRemainingHours(const TTask& task);
