@@ -14,6 +14,3 @@ struct TaskNames {
 // Tasks.dat; the same contract as LoadAlarms and SaveAlarms.
 void LoadTasks(TTaskList& list, TaskNames& names, const QString& path);
 void SaveTasks(const TTaskList& list, const TaskNames& names, const QString& path);
-
-// Whole hours of work left on a task.
-qint32 WorkRemainingHours(const TTask& task);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+// Every picture of the organizer, by role. Each role gives a real picture (drawn by our own code
+// or taken from the program's resources), never an empty one, except navigation bar picture 0
+// "(none)".
+namespace Artwork {
+
+// The thirteen navigation bar pictures, index 0..12 as stored in "ToolbarBackground".
+QStringList NavBarBackgroundNames(); // "(none)", "Binder", ... "Space"
+QPixmap NavBarBackground(int index); // null pixmap for 0 and for indexes outside 0..12
+
+// The seven pages, in navigation bar order: 0 Home, 1 Calendar, 2 Tasks, 3 Alarms,
+// 4 Appointments, 5 Notes, 6 News.
+QPixmap NavigationButtonPicture(int page); // the button's glyph, also the confirmation picture
+QPixmap PageHeaderPicture(int page);
+QPixmap BinderStrip();
+
+// The item lists' pictures by their resource numbers: 101, 102, 103 (note importance), 201, 202,
+// 203 (task priority), 301, 401 (task and appointment alarms), 500..503 (alarm kinds), and
+// "STATE_UNCHECK2", "STATE_CHECK2", "TREE_PLUS", "TREE_MINUS", "TREE_EMPTY" drawn on background.
+QPixmap ListPicture(const QString& resource, const QColor& background);
+
+QIcon ProgramIcon();
+QIcon TrayIcon();
+
+} // namespace Artwork
