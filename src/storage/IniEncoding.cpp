@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 const QString& MissingText() {
@@ -56,9 +55,10 @@ QString FloatToIniText(double value) {
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     if (value == 0)
         return QStringLiteral("0");
-    // 15 significant digits, correctly rounded: d.dddddddddddddde[+-]x
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", value);
+    // 15 significant digits, correctly rounded: d.dddddddddddddde[+-]x. to_chars never looks
+    // at the C locale, which Qt sets from the user's environment.
+    char buffer[40] = {};
+    std::to_chars(buffer, buffer + sizeof buffer - 1, value, std::chars_format::scientific, 14);
     const char* p = buffer;
     QString sign;
     if (*p == '-') {

@@ -9,6 +9,7 @@
 QString NewUniqueID(const std::function<bool(const QString&)>& taken);
 
 template <class List>
+    requires requires(const List& list) { list.containsId(QString()); }
 QString NewUniqueID(const List& list) {
     return NewUniqueID([&list](const QString& id) { return list.containsId(id); });
 }

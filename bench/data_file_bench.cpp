@@ -1,0 +1,253 @@
+// Times the data files against their peers on generated files of 1 000, 10 000 and 100 000
+// records per kind, in one run: our load (read and parse into records, then the load's one
+// "FlushCache" rewrite), our save, inih and QSettings reading the same bytes, a plain read of the
+// file and one plain durable write of the same bytes. Prints medians and ratios.
+//
+//   dorvane_bench [--sizes 1000,10000] [--kinds Alarms,Notes] [--runs 5] [--folder path]
+
+#include "RecordGenerator.h"
+
+#include "alarms/AlarmFile.h"
+#include "appointments/AppointmentFile.h"
+#include "notes/NoteFile.h"
+#include "storage/IniFile32.h"
+#include "tasks/TaskFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <ini.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Kind {
+    QString name;
+    std::function<void(int count, const QString& path)> generateAndSave;
+    std::function<void(const QString& path)> save;  // saves the list made by generateAndSave
+    std::function<void(const QString& path)> parse; // read and parse into records, no write
+    std::function<void(const QString& path)> load;  // the whole load, with its rewrite
+};
+
+Kind alarms() {
+    auto list = std::make_shared<TAlarmList>();
+    return {QStringLiteral("Alarms"),
+            [list](int count, const QString& path) {
+                list->clear();
+                RecordGenerator(7).fill(*list, count);
+                SaveAlarms(*list, path);
+            },
+            [list](const QString& path) { SaveAlarms(*list, path); },
+            [](const QString& path) {
+                TAlarmList loaded;
+                TIniFile32 ini(path);
+                ReadAlarms(ini, loaded);
+            },
+            [](const QString& path) {
+                TAlarmList loaded;
+                LoadAlarms(loaded, path);
+            }};
+}
+
+Kind tasks() {
+    auto list = std::make_shared<TTaskList>();
+    return {QStringLiteral("Tasks"),
+            [list](int count, const QString& path) {
+                list->clear();
+                RecordGenerator(11).fill(*list, count);
+                SaveTasks(*list, TaskNames(), path);
+            },
+            [list](const QString& path) { SaveTasks(*list, TaskNames(), path); },
+            [](const QString& path) {
+                TTaskList loaded;
+                TaskNames names;
+                TIniFile32 ini(path);
+                ReadTasks(ini, loaded, names);
+            },
+            [](const QString& path) {
+                TTaskList loaded;
+                TaskNames names;
+                LoadTasks(loaded, names, path);
+            }};
+}
+
+Kind appointments() {
+    auto list = std::make_shared<TAppointmentList>();
+    return {QStringLiteral("Appointments"),
+            [list](int count, const QString& path) {
+                list->clear();
+                RecordGenerator(13).fill(*list, count);
+                SaveAppointments(*list, AppointmentNames(), path);
+            },
+            [list](const QString& path) { SaveAppointments(*list, AppointmentNames(), path); },
+            [](const QString& path) {
+                TAppointmentList loaded;
+                AppointmentNames names;
+                TIniFile32 ini(path);
+                ReadAppointments(ini, loaded, names);
+            },
+            [](const QString& path) {
+                TAppointmentList loaded;
+                AppointmentNames names;
+                LoadAppointments(loaded, names, path);
+            }};
+}
+
+Kind notes() {
+    auto list = std::make_shared<TNoteList>();
+    return {QStringLiteral("Notes"),
+            [list](int count, const QString& path) {
+                list->clear();
+                RecordGenerator(17).fill(*list, count);
+                SaveNotes(*list, path);
+            },
+            [list](const QString& path) { SaveNotes(*list, path); },
+            [](const QString& path) {
+                TNoteList loaded;
+                TIniFile32 ini(path);
+                ReadNotes(ini, loaded);
+            },
+            [](const QString& path) {
+                TNoteList loaded;
+                LoadNotes(loaded, path);
+            }};
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Milliseconds of fn, the median of runs; prepare runs untimed before each.
+double timeIt(int runs, const std::function<void()>& fn,
+              const std::function<void()>& prepare = {}) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        QElapsedTimer timer;
+        timer.start();
+        fn();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return median(times);
+}
+
+int countKey(void* user, const char*, const char*, const char*) {
+    ++*static_cast<long*>(user);
+    return 1;
+}
+
+void inihParse(const QString& path) {
+    long keys = 0;
+    if (ini_parse(QFile::encodeName(path).constData(), countKey, &keys) < 0)
+        std::fprintf(stderr, "inih could not read %s\n", qPrintable(path));
+}
+
+void qsettingsRead(const QString& path) {
+    QSettings settings(path, QSettings::IniFormat);
+    long characters = 0;
+    for (const QString& key : settings.allKeys())
+        characters += settings.value(key).toString().size();
+    if (characters < 0)
+        std::puts("");
+}
+
+QByteArray plainRead(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+void durableWrite(const QString& path, const QByteArray& bytes) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::fdatasync(fd);
+    ::close(fd);
+}
+
+QList<int> listArgument(const QStringList& args, const QString& name, QList<int> def) {
+    const qsizetype i = args.indexOf(name);
+    if (i < 0 || i + 1 >= args.size())
+        return def;
+    QList<int> values;
+    for (const QString& part : args[i + 1].split(u','))
+        values << part.toInt();
+    return values;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QList<int> sizes = listArgument(args, QStringLiteral("--sizes"), {1000, 10000, 100000});
+    const int runsArg = listArgument(args, QStringLiteral("--runs"), {0}).first();
+    QStringList wanted;
+    if (const qsizetype i = args.indexOf(QStringLiteral("--kinds")); i >= 0 && i + 1 < args.size())
+        wanted = args[i + 1].split(u',');
+    QTemporaryDir scratch(args.contains(QStringLiteral("--folder"))
+                              ? args[args.indexOf(QStringLiteral("--folder")) + 1] + QStringLiteral("/bench-XXXXXX")
+                              : QDir::tempPath() + QStringLiteral("/dorvane-bench-XXXXXX"));
+
+    std::printf("Medians in milliseconds. parse = read and parse into records; load = parse plus "
+                "the load's one durable rewrite.\n");
+    std::printf("%-12s %7s %8s | %9s %9s %9s %9s %9s | %9s %9s | %10s %10s %10s\n", "kind",
+                "records", "MB", "parse", "load", "inih", "QSettings", "read", "save",
+                "dur.write", "inih/parse", "QSet/parse", "save/write");
+
+    for (const Kind& kind : {alarms(), tasks(), appointments(), notes()}) {
+        if (!wanted.isEmpty() && !wanted.contains(kind.name))
+            continue;
+        for (const int count : sizes) {
+            const int runs = runsArg > 0 ? runsArg : (count >= 100000 ? 3 : 7);
+            const QString path = scratch.filePath(kind.name + QStringLiteral(".dat"));
+            kind.generateAndSave(count, path);
+            const QByteArray bytes = plainRead(path);
+            int copy = 0;
+            QString copyPath;
+
+            const double save = timeIt(runs, [&] { kind.save(path); });
+            const double parse = timeIt(runs, [&] { kind.parse(path); });
+            const double load = timeIt(runs, [&] { kind.load(path); }, [&] { kind.save(path); });
+            const double inih = timeIt(runs, [&] { inihParse(path); });
+            // QSettings keeps parsed files in a cache: give it a fresh file each time.
+            const double qsettings = timeIt(
+                runs, [&] { qsettingsRead(copyPath); },
+                [&] {
+                    copyPath = scratch.filePath(QStringLiteral("copy%1.ini").arg(copy++));
+                    QFile::copy(path, copyPath);
+                });
+            const double read = timeIt(runs, [&] { plainRead(path); });
+            const QString writePath = scratch.filePath(QStringLiteral("plain.dat"));
+            const double write = timeIt(runs, [&] { durableWrite(writePath, bytes); });
+            for (int i = 0; i < copy; ++i)
+                QFile::remove(scratch.filePath(QStringLiteral("copy%1.ini").arg(i)));
+
+            std::printf("%-12s %7d %8.2f | %9.2f %9.2f %9.2f %9.2f %9.2f | %9.2f %9.2f | %10.2f "
+                        "%10.2f %10.2f\n",
+                        qPrintable(kind.name), count, double(bytes.size()) / 1e6, parse, load, inih,
+                        qsettings, read, save, write, inih / parse, qsettings / parse,
+                        save / write);
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}

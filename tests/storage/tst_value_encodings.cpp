@@ -1,0 +1,285 @@
+#include "storage/DataFileError.h"
+#include "storage/DateTimeValue.h"
+#include "storage/FileText.h"
+#include "storage/IniEncoding.h"
+#include "storage/ItemList.h"
+#include "storage/UniqueId.h"
+
+#include <QtTest>
+
+#include <clocale>
+
+// How texts, numbers, dates and identifiers are written into the data files.
+class TestValueEncodings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void encodeIniString_data();
+    void encodeIniString();
+    void decodeIniString_data();
+    void decodeIniString();
+    void missingTextIsOneByte();
+    void floatToIniText_data();
+    void floatToIniText();
+    void iniTextToFloat_data();
+    void iniTextToFloat();
+    void floatsIgnoreTheUsersLocale();
+    void fileText_data();
+    void fileText();
+    void calendar_data();
+    void calendar();
+    void encodeDateRejectsImpossibleDates_data();
+    void encodeDateRejectsImpossibleDates();
+    void decodeTimeRoundsToTheMillisecond();
+    void newUniqueIdIsFreshHex();
+};
+
+void TestValueEncodings::encodeIniString_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("encoded");
+    QTest::newRow("empty") << "" << "\"\"";
+    QTest::newRow("plain") << "abc" << "\"abc\"";
+    QTest::newRow("quotes") << "say \"hi\"" << "\"say \x02hi\x02\"";
+    QTest::newRow("CR LF") << "a\r\nb" << "\"a\x03\x04" "b\"";
+    QTest::newRow("lone CR and LF") << "a\rb\nc" << "\"a\x03" "b\x04" "c\"";
+    QTest::newRow("blanks kept") << "  x  " << "\"  x  \"";
+    QTest::newRow("ini characters") << "=;[],\\" << "\"=;[],\\\"";
+}
+
+void TestValueEncodings::encodeIniString() {
+    QFETCH(QString, text);
+    QFETCH(QString, encoded);
+    QCOMPARE(EncodeIniString(text), encoded);
+    QCOMPARE(DecodeIniString(encoded), text);
+    QVERIFY(!encoded.contains(u'\r') && !encoded.contains(u'\n'));
+}
+
+void TestValueEncodings::decodeIniString_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("decoded");
+    QTest::newRow("empty stays empty") << "" << "";
+    QTest::newRow("one quote") << "\"" << "";
+    QTest::newRow("two quotes") << "\"\"" << "";
+    QTest::newRow("no quotes at all") << "plain" << "plain";
+    QTest::newRow("leading quote only") << "\"abc" << "abc";
+    QTest::newRow("trailing quote only") << "abc\"" << "abc";
+    QTest::newRow("only one quote dropped each side") << "\"\"a\"\"" << "\"a\"";
+    QTest::newRow("codes mapped back") << "\"\x02\x03\x04\"" << "\"\r\n";
+}
+
+void TestValueEncodings::decodeIniString() {
+    QFETCH(QString, stored);
+    QFETCH(QString, decoded);
+    QCOMPARE(DecodeIniString(stored), decoded);
+}
+
+void TestValueEncodings::missingTextIsOneByte() {
+    QCOMPARE(MissingText(), QString(QChar(0x01)));
+    QVERIFY(EncodeIniString(QString()) != MissingText());
+}
+
+void TestValueEncodings::floatToIniText_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("one") << 1.0 << "1";
+    QTest::newRow("never fired") << -1.0 << "-1";
+    QTest::newRow("half") << 0.5 << "0.5";
+    QTest::newRow("10:00") << 10.0 / 24 << "0.416666666666667";
+    QTest::newRow("one third") << 1.0 / 3 << "0.333333333333333";
+    QTest::newRow("date and time") << 36525.75 << "36525.75";
+    QTest::newRow("fifteen digits") << 123456789012345.0 << "123456789012345";
+    QTest::newRow("rounded at fifteen") << 0.1 + 0.2 << "0.3";
+    QTest::newRow("smallest fixed") << 0.00001 << "0.00001";
+    QTest::newRow("below 0.00001") << 0.000001 << "1E-6";
+    QTest::newRow("negative small") << -0.00000025 << "-2.5E-7";
+    QTest::newRow("ten to the 15th") << 1e15 << "1E15";
+    QTest::newRow("large") << 1.5e20 << "1.5E20";
+    QTest::newRow("sixteen digits") << 1234567890123456.0 << "1.23456789012346E15";
+}
+
+void TestValueEncodings::floatToIniText() {
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(FloatToIniText(value), text);
+    // Written once, the text is stable.
+    QCOMPARE(FloatToIniText(IniTextToFloat(text)), text);
+}
+
+void TestValueEncodings::iniTextToFloat_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<double>("value");
+    QTest::newRow("integer") << "36525" << true << 36525.0;
+    QTest::newRow("fraction") << "0.25" << true << 0.25;
+    QTest::newRow("negative") << "-1.0" << true << -1.0;
+    QTest::newRow("plus") << "+2.5" << true << 2.5;
+    QTest::newRow("leading point") << ".5" << true << 0.5;
+    QTest::newRow("trailing point") << "5." << true << 5.0;
+    QTest::newRow("exponent") << "1E-6" << true << 1e-6;
+    QTest::newRow("lower-case exponent") << "2.5e3" << true << 2500.0;
+    QTest::newRow("blanks around") << "  1.5 " << true << 1.5;
+    QTest::newRow("comma") << "1,5" << false << 0.0;
+    QTest::newRow("thousands") << "1,000.5" << false << 0.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("word") << "soon" << false << 0.0;
+    QTest::newRow("bare exponent") << "1E" << false << 0.0;
+    QTest::newRow("bare point") << "." << false << 0.0;
+    QTest::newRow("infinity") << "INF" << false << 0.0;
+    QTest::newRow("overflow") << "1E999" << false << 0.0;
+    QTest::newRow("trailing letters") << "1.5x" << false << 0.0;
+}
+
+void TestValueEncodings::iniTextToFloat() {
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(double, value);
+    if (valid) {
+        QCOMPARE(IniTextToFloat(text), value);
+    } else {
+        QVERIFY_THROWS_EXCEPTION(ConversionError, IniTextToFloat(text));
+        QCOMPARE(IniTextToFloat(text, -7.0), -7.0);
+    }
+}
+
+void TestValueEncodings::floatsIgnoreTheUsersLocale() {
+    // Qt sets the C locale from the environment; a comma locale must not reach the files.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const char* changed = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    QCOMPARE(FloatToIniText(10.5 / 24), QStringLiteral("0.4375"));
+    QCOMPARE(IniTextToFloat(QStringLiteral("0.4375")), 0.4375);
+    QVERIFY_THROWS_EXCEPTION(ConversionError, IniTextToFloat(QStringLiteral("0,4375")));
+    std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(before);
+    if (!changed)
+        qInfo("de_DE.UTF-8 is not installed: only Qt's default locale was switched");
+}
+
+void TestValueEncodings::fileText_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("windows1252");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("ascii") << QByteArray("abc") << "abc" << false << false;
+    QTest::newRow("utf-8") << QByteArray("\xC3\xA9t\xC3\xA9") << QStringLiteral("\u00E9t\u00E9")
+                           << false << false;
+    QTest::newRow("byte order mark dropped") << QByteArray("\xEF\xBB\xBFx") << "x" << false << false;
+    QTest::newRow("windows-1252") << QByteArray("\xE9t\xE9 \x80 \x93q\x94 \x9F")
+                                  << QStringLiteral("\u00E9t\u00E9 \u20AC \u201Cq\u201D \u0178")
+                                  << true << false;
+    QTest::newRow("unassigned 1252 bytes") << QByteArray("\x81\x8D\x8F\x90\x9D")
+                                           << QStringLiteral("\u0081\u008D\u008F\u0090\u009D")
+                                           << true << false;
+    QTest::newRow("nul ends the text") << QByteArray("ab\0cd", 5) << "ab" << false << true;
+    QTest::newRow("invalid utf-8 after nul is ignored") << QByteArray("ab\0\xE9", 4) << "ab"
+                                                        << false << true;
+}
+
+void TestValueEncodings::fileText() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(bool, windows1252);
+    QFETCH(bool, cut);
+    const FileText decoded = DecodeFileText(bytes);
+    QCOMPARE(decoded.text, text);
+    QCOMPARE(decoded.wasWindows1252, windows1252);
+    QCOMPARE(decoded.cutAtNul, cut);
+}
+
+void TestValueEncodings::calendar_data() {
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("weekDay");
+    QTest::addColumn<int>("daysInMonth");
+    QTest::newRow("epoch") << 1899 << 12 << 30 << 0.0 << 7 << 31;
+    QTest::newRow("first of 1900") << 1900 << 1 << 1 << 2.0 << 2 << 31;
+    QTest::newRow("1900 is not leap") << 1900 << 2 << 28 << 60.0 << 4 << 28;
+    QTest::newRow("2000 is leap") << 2000 << 2 << 29 << 36585.0 << 3 << 29;
+    QTest::newRow("2001 February") << 2001 << 2 << 15 << 36937.0 << 5 << 28;
+    QTest::newRow("2024 leap day") << 2024 << 2 << 29 << 45351.0 << 5 << 29;
+    QTest::newRow("before the epoch") << 1899 << 12 << 29 << -1.0 << 6 << 31;
+    QTest::newRow("first day of all") << 1 << 1 << 1 << -693593.0 << 2 << 31;
+}
+
+void TestValueEncodings::calendar() {
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(int, day);
+    QFETCH(double, value);
+    QFETCH(int, weekDay);
+    QFETCH(int, daysInMonth);
+    QCOMPARE(EncodeDate(year, month, day), value);
+    // Before the epoch the time of day counts away from zero (-1.75 is 29 December, 18:00).
+    const double evening = value + (value < 0 ? -0.75 : 0.75);
+    QCOMPARE(DayOfWeek(evening), weekDay);
+    QCOMPARE(DaysInMonth(month, year), daysInMonth);
+    const DateParts parts = DecodeDate(evening);
+    QCOMPARE(parts.year, year);
+    QCOMPARE(parts.month, month);
+    QCOMPARE(parts.day, day);
+}
+
+void TestValueEncodings::encodeDateRejectsImpossibleDates_data() {
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("day");
+    QTest::newRow("31 April") << 2024 << 4 << 31;
+    QTest::newRow("29 February 2023") << 2023 << 2 << 29;
+    QTest::newRow("month 0") << 2024 << 0 << 1;
+    QTest::newRow("month 13") << 2024 << 13 << 1;
+    QTest::newRow("day 0") << 2024 << 1 << 0;
+    QTest::newRow("negative day") << 2024 << 1 << -3;
+    QTest::newRow("year 0") << 0 << 1 << 1;
+    QTest::newRow("year 10000") << 10000 << 1 << 1;
+}
+
+void TestValueEncodings::encodeDateRejectsImpossibleDates() {
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(int, day);
+    QVERIFY_THROWS_EXCEPTION(ConversionError, EncodeDate(year, month, day));
+    QCOMPARE(DaysInMonth(13, year), 0);
+}
+
+void TestValueEncodings::decodeTimeRoundsToTheMillisecond() {
+    // 10:00 written with 15 digits reads back as a hair under 10:00; it must still be 10:00.
+    const TimeParts ten = DecodeTime(IniTextToFloat(QStringLiteral("0.416666666666666")));
+    QCOMPARE(ten.hour, 10);
+    QCOMPARE(ten.minute, 0);
+    QCOMPARE(ten.second, 0);
+    const TimeParts late = DecodeTime(45351.0 + EncodeTime(23, 59, 59, 999));
+    QCOMPARE(late.hour, 23);
+    QCOMPARE(late.msec, 999);
+    QCOMPARE(EncodeTime(10, 0) * 24, 10.0);
+    QCOMPARE(TimeToDayFraction(45351.0 + EncodeTime(15, 30, 20, 900)),
+             15 / 24.0 + 30 / 1440.0 + 20 / 86400.0);
+    QVERIFY_THROWS_EXCEPTION(ConversionError, EncodeTime(24, 0));
+    QVERIFY_THROWS_EXCEPTION(ConversionError, EncodeTime(10, 60));
+}
+
+void TestValueEncodings::newUniqueIdIsFreshHex() {
+    struct Dummy {};
+    ItemList<Dummy> list;
+    const QRegularExpression form(QStringLiteral("^[0-9A-F]{8}$"));
+    for (int i = 0; i < 2000; ++i) {
+        const QString id = NewUniqueID(list);
+        QVERIFY2(form.match(id).hasMatch(), qPrintable(id));
+        QVERIFY(!list.containsId(id));
+        list.append(id, std::make_unique<Dummy>());
+    }
+    QCOMPARE(list.count(), 2000);
+    // Taken identifiers compare without regard to case.
+    QVERIFY(list.containsId(list.idAt(5).toLower()));
+    QCOMPARE(list.indexOf(list.idAt(7).toLower()), 7);
+    // A generator that meets taken texts draws again.
+    int draws = 0;
+    const QString id = NewUniqueID([&draws](const QString&) { return ++draws < 5; });
+    QCOMPARE(draws, 5);
+    QVERIFY(form.match(id).hasMatch());
+}
+
+QTEST_GUILESS_MAIN(TestValueEncodings)
+#include "tst_value_encodings.moc"
