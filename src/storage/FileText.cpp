@@ -1,6 +1,6 @@
 #include "storage/FileText.h"
 
-#include <QStringDecoder>
+#include <cstring>
 
 namespace {
 
@@ -10,6 +10,8 @@ constexpr char16_t kHighControls[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 } // namespace
 
@@ -23,8 +25,56 @@ QString DecodeWindows1252(QByteArrayView bytes) {
     return result;
 }
 
-FileText DecodeFileText(const QByteArray& bytes) {
-    FileText result;
+bool IsValidUtf8(QByteArrayView bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        // Plain ASCII runs are checked eight bytes at a time.
+        if (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int length = 0;
+        char32_t code = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            code = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p < length)
+            return false;
+        for (int i = 1; i < length; ++i) {
+            if (!isContinuation(p[i]))
+                return false;
+            code = (code << 6) | (p[i] & 0x3F);
+        }
+        // Overlong forms, surrogates and values beyond U+10FFFF are not UTF-8.
+        if ((length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
+            (length == 4 && (code < 0x10000 || code > 0x10FFFF)))
+            return false;
+        p += length;
+    }
+    return true;
+}
+
+FileBytes NormaliseFileBytes(const QByteArray& bytes) {
+    FileBytes result;
     QByteArrayView view(bytes);
     const qsizetype nul = view.indexOf('\0');
     if (nul >= 0) {
@@ -33,11 +83,16 @@ FileText DecodeFileText(const QByteArray& bytes) {
     }
     if (view.startsWith("\xEF\xBB\xBF"))
         view = view.sliced(3);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    result.text = utf8.decode(view);
-    if (utf8.hasError()) {
-        result.text = DecodeWindows1252(view);
+    if (IsValidUtf8(view)) {
+        result.utf8 = view.size() == bytes.size() ? bytes : view.toByteArray();
+    } else {
+        result.utf8 = DecodeWindows1252(view).toUtf8();
         result.wasWindows1252 = true;
     }
     return result;
+}
+
+FileText DecodeFileText(const QByteArray& bytes) {
+    const FileBytes normal = NormaliseFileBytes(bytes);
+    return {QString::fromUtf8(normal.utf8), normal.cutAtNul, normal.wasWindows1252};
 }

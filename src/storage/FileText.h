@@ -7,9 +7,18 @@
 // program in the Windows ANSI code page, so it is read as Windows-1252 instead.
 struct FileText {
     QString text;
-    bool cutAtNul = false;  // a NUL byte ended the text; what followed it was not read
+    bool cutAtNul = false; // a NUL byte ended the text; what followed it was not read
+    bool wasWindows1252 = false;
+};
+
+// The same as valid UTF-8 bytes, which the data-file engine works on.
+struct FileBytes {
+    QByteArray utf8;
+    bool cutAtNul = false;
     bool wasWindows1252 = false;
 };
 
 FileText DecodeFileText(const QByteArray& bytes);
+FileBytes NormaliseFileBytes(const QByteArray& bytes);
 QString DecodeWindows1252(QByteArrayView bytes);
+bool IsValidUtf8(QByteArrayView bytes);

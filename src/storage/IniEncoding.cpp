@@ -27,24 +27,41 @@ QString EncodeIniString(const QString& text) {
     return result;
 }
 
+namespace {
+
+void restoreCodes(QString& text) {
+    for (QChar& c : text) {
+        switch (c.unicode()) {
+        case 0x02: c = u'"'; break;
+        case 0x03: c = u'\r'; break;
+        case 0x04: c = u'\n'; break;
+        default: break;
+        }
+    }
+}
+
+template <class View>
+View unquoted(View view) {
+    if (view.startsWith('"'))
+        view = view.sliced(1);
+    if (!view.isEmpty() && view.endsWith('"'))
+        view.chop(1);
+    return view;
+}
+
+} // namespace
+
 QString DecodeIniString(const QString& text) {
     if (text.isEmpty())
         return text;
-    QStringView view(text);
-    if (view.startsWith(u'"'))
-        view = view.sliced(1);
-    if (!view.isEmpty() && view.endsWith(u'"'))
-        view.chop(1);
-    QString result(view.size(), Qt::Uninitialized);
-    QChar* out = result.data();
-    for (const QChar c : view) {
-        switch (c.unicode()) {
-        case 0x02: *out++ = u'"'; break;
-        case 0x03: *out++ = u'\r'; break;
-        case 0x04: *out++ = u'\n'; break;
-        default: *out++ = c;
-        }
-    }
+    QString result = unquoted(QStringView(text)).toString();
+    restoreCodes(result);
+    return result;
+}
+
+QString DecodeIniString(QByteArrayView utf8) {
+    QString result = QString::fromUtf8(unquoted(utf8));
+    restoreCodes(result);
     return result;
 }
 
@@ -88,11 +105,16 @@ QString FloatToIniText(double value) {
 
 namespace {
 
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
 // Blanks around, an optional sign, digits with at most one point, an optional exponent.
-bool parseFloat(const QString& text, double& result) {
-    QByteArray bytes = text.trimmed().toLatin1();
-    const char* p = bytes.constData();
-    const char* end = p + bytes.size();
+bool parseFloat(QByteArrayView text, double& result) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end && isBlank(*p))
+        ++p;
+    while (end > p && isBlank(end[-1]))
+        --end;
     if (p == end)
         return false;
     bool negative = false;
@@ -110,12 +132,11 @@ bool parseFloat(const QString& text, double& result) {
     if (!digit)
         return false;
     if (p < end && (*p == 'e' || *p == 'E')) {
-        const char* exponent = ++p;
+        ++p;
         if (p < end && (*p == '+' || *p == '-'))
             ++p;
         if (p == end || *p < '0' || *p > '9')
             return false;
-        (void)exponent;
         while (p < end && *p >= '0' && *p <= '9')
             ++p;
     }
@@ -129,6 +150,13 @@ bool parseFloat(const QString& text, double& result) {
     return true;
 }
 
+bool parseFloat(const QString& text, double& result) {
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return parseFloat(QByteArrayView(text.toLatin1()), result);
+}
+
 } // namespace
 
 double IniTextToFloat(const QString& text) {
@@ -139,6 +167,11 @@ double IniTextToFloat(const QString& text) {
 }
 
 double IniTextToFloat(const QString& text, double fallback) {
+    double value = 0;
+    return parseFloat(text, value) ? value : fallback;
+}
+
+double IniTextToFloat(QByteArrayView text, double fallback) {
     double value = 0;
     return parseFloat(text, value) ? value : fallback;
 }

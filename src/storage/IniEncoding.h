@@ -12,6 +12,8 @@ const QString& MissingText();
 // double quotes, so any text fits on one line and keeps its leading and trailing blanks.
 QString EncodeIniString(const QString& text);
 QString DecodeIniString(const QString& text);
+// The same straight from a file's UTF-8 bytes.
+QString DecodeIniString(QByteArrayView utf8);
 
 // Doubles with up to 15 significant digits and a point, whatever the user's locale: fixed
 // notation without trailing zeros, scientific (1E-6, 1.5E20) only below 0.00001 in magnitude
@@ -19,5 +21,6 @@ QString DecodeIniString(const QString& text);
 QString FloatToIniText(double value);
 // The inverse; text that is not a number raises ConversionError.
 double IniTextToFloat(const QString& text);
-// The same, giving fallback instead of raising.
+// The same, giving fallback instead of raising; also straight from a file's bytes.
 double IniTextToFloat(const QString& text, double fallback);
+double IniTextToFloat(QByteArrayView text, double fallback);

@@ -8,53 +8,122 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
+
+// The document is kept as UTF-8 bytes: the file as read plus a buffer of the lines written
+// since, with every line a span into one of the two. Nothing is decoded until a value is read.
 
 namespace {
 
-// Long sections get a key index; short ones are cheaper to scan by hash.
-constexpr std::size_t kIndexedSectionSize = 24;
+// Long sections get a key index; short ones (a record's two dozen keys) are scanned by hash.
+constexpr std::size_t kIndexedSectionSize = 64;
 
-bool isBlank(QChar c) { return c.unicode() <= u' '; }
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-bool isHeaderText(QStringView trimmed) {
-    return !trimmed.isEmpty() && trimmed.front() == u'[' && trimmed.back() == u']';
+bool isHeaderText(QByteArrayView trimmed) {
+    return !trimmed.isEmpty() && trimmed.front() == '[' && trimmed.back() == ']';
 }
 
-QString headerKey(QStringView headerLine) { return headerLine.toString().toCaseFolded(); }
+quint32 hashBytes(QByteArrayView bytes) {
+    quint32 hash = 2166136261u;
+    for (const char c : bytes)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+}
 
-QString headerKeyOf(const QString& section) {
-    return (QLatin1Char('[') + section + QLatin1Char(']')).toCaseFolded();
+bool isAscii(QStringView text) {
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// Section names match without regard to case: headers are compared case-folded.
+QByteArray foldedHeader(QByteArrayView line) {
+    for (const char c : line) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return QString::fromUtf8(line).toCaseFolded().toUtf8();
+    }
+    return line.toByteArray().toLower();
+}
+
+QByteArray foldedHeaderOf(const QString& section) {
+    if (!isAscii(section))
+        return (QLatin1Char('[') + section + QLatin1Char(']')).toCaseFolded().toUtf8();
+    QByteArray folded(section.size() + 2, Qt::Uninitialized);
+    char* out = folded.data();
+    *out++ = '[';
+    for (const QChar c : section) {
+        const char ascii = char(c.unicode());
+        *out++ = (ascii >= 'A' && ascii <= 'Z') ? char(ascii + 32) : ascii;
+    }
+    *out = ']';
+    return folded;
+}
+
+// Appends text as UTF-8 without a temporary copy.
+void appendUtf8(QByteArray& out, QStringView text) {
+    const qsizetype old = out.size();
+    const qsizetype needed = old + text.size() * 3;
+    if (out.capacity() < needed)
+        out.reserve(std::max(needed, out.capacity() * 2));
+    out.resize(needed);
+    char* p = out.data() + old;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (c < 0x80) {
+            *p++ = char(c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        else if (QChar::isSurrogate(c))
+            c = 0xFFFD;
+        if (c < 0x800) {
+            *p++ = char(0xC0 | (c >> 6));
+        } else if (c < 0x10000) {
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+        } else {
+            *p++ = char(0xF0 | (c >> 18));
+            *p++ = char(0x80 | ((c >> 12) & 0x3F));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+        }
+        *p++ = char(0x80 | (c & 0x3F));
+    }
+    out.resize(p - out.constData());
 }
 
 // The decimal form of n without leading zeros, or 0 if text is not one.
-int positiveNumber(QStringView text) {
-    if (text.isEmpty() || text.size() > 9 || text.front() == u'0')
+int positiveNumber(QByteArrayView text) {
+    if (text.isEmpty() || text.size() > 9 || text.front() == '0')
         return 0;
     int n = 0;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
+    for (const char c : text) {
+        if (c < '0' || c > '9')
             return 0;
-        n = n * 10 + (c.unicode() - u'0');
+        n = n * 10 + (c - '0');
     }
     return n;
 }
 
-bool parseDecimal(QStringView text, qint32& result) {
+bool parseDecimal(QByteArrayView text, qint32& result) {
     qsizetype i = 0;
     bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
         ++i;
     }
     if (i == text.size())
         return false;
     qint64 value = 0;
     for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
+        const char c = text[i];
+        if (c < '0' || c > '9')
             return false;
-        value = value * 10 + (c - u'0');
+        value = value * 10 + (c - '0');
         if (value > qint64(std::numeric_limits<qint32>::max()) + 1)
             return false;
     }
@@ -65,17 +134,16 @@ bool parseDecimal(QStringView text, qint32& result) {
     return true;
 }
 
-// "$" followed by up to eight significant hexadecimal digits; the value wraps to 32 bits.
-bool parseHex(QStringView digits, qint32& result) {
+// Hexadecimal digits of up to 32 bits; the value wraps to a signed 32-bit number.
+bool parseHex(QByteArrayView digits, qint32& result) {
     if (digits.isEmpty())
         return false;
     quint64 value = 0;
-    for (const QChar c : digits) {
-        const char16_t u = c.unicode();
-        const int digit = (u >= u'0' && u <= u'9')   ? u - u'0'
-                          : (u >= u'a' && u <= u'f') ? u - u'a' + 10
-                          : (u >= u'A' && u <= u'F') ? u - u'A' + 10
-                                                     : -1;
+    for (const char c : digits) {
+        const int digit = (c >= '0' && c <= '9')   ? c - '0'
+                          : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                          : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                                   : -1;
         if (digit < 0)
             return false;
         value = value * 16 + quint64(digit);
@@ -88,7 +156,49 @@ bool parseHex(QStringView digits, qint32& result) {
 
 } // namespace
 
+// A key as it is looked up. Keys are plain ASCII names, compared with the file's bytes
+// directly; any other key is turned into UTF-8 first.
+struct TIniFile32::KeyProbe {
+    explicit KeyProbe(const QString& key) : text(key), ascii(isAscii(key)) {
+        if (!ascii)
+            utf8 = key.toUtf8();
+    }
+    qsizetype size() const { return ascii ? text.size() : utf8.size(); }
+    bool matches(QByteArrayView bytes) const {
+        if (bytes.size() != size())
+            return false;
+        if (!ascii)
+            return bytes == QByteArrayView(utf8);
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            if (bytes[i] != char(text[i].unicode()))
+                return false;
+        return true;
+    }
+    quint32 hash() const {
+        if (!ascii)
+            return hashBytes(utf8);
+        quint32 h = 2166136261u;
+        for (const QChar c : text)
+            h = (h ^ c.unicode()) * 16777619u;
+        return h;
+    }
+    QByteArray bytes() const { return ascii ? text.toLatin1() : utf8; }
+    QStringView text;
+    bool ascii;
+    QByteArray utf8;
+};
+
 QStringView TrimBlanks(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= u' ')
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= u' ')
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+QByteArrayView TrimBlanks(QByteArrayView text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && isBlank(text[begin]))
@@ -106,13 +216,13 @@ TIniFile32::TIniFile32(const QString& fileName) : m_fileName(fileName) {
     if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly))
         throw DataFileError(QStringLiteral("Cannot open %1: %2.")
                                 .arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw DataFileError(QStringLiteral("Cannot read %1: %2.")
                                 .arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    FileText decoded = DecodeFileText(bytes);
-    m_cutAtNul = decoded.cutAtNul;
-    parse(decoded.text);
+    FileBytes normal = NormaliseFileBytes(bytes);
+    m_cutAtNul = normal.cutAtNul;
+    parse(std::move(normal.utf8));
 }
 
 TIniFile32::~TIniFile32() = default;
@@ -121,35 +231,46 @@ std::unique_ptr<TIniFile32> TIniFile32::FromText(const QString& fileName, const 
     std::unique_ptr<TIniFile32> ini(new TIniFile32);
     ini->m_fileName = fileName;
     ini->m_blocks.emplace_back();
-    ini->parse(text);
+    ini->parse(text.toUtf8());
     return ini;
 }
 
-void TIniFile32::parse(const QString& text) {
-    m_text = text;
-    const QChar* data = m_text.constData();
-    const qint32 size = qint32(m_text.size());
+void TIniFile32::parse(QByteArray bytes) {
+    m_bytes = std::move(bytes);
+    const char* data = m_bytes.constData();
+    const qint32 size = qint32(m_bytes.size());
     qint32 start = 0;
+    const char* nextLf = nullptr;
     while (start < size) {
-        qint32 end = start;
-        while (end < size && data[end] != u'\r' && data[end] != u'\n')
-            ++end;
-        Line line = makeLine(start, end - start, false);
-        if (isHeaderText(TrimBlanks(textOf(line)))) {
-            Block& block = m_blocks.emplace_back();
-            block.hasHeader = true;
-            block.header = line;
-            registerHeader(int(m_blocks.size()) - 1);
-        } else {
-            Block& block = m_blocks.back();
-            block.body.push_back(line);
-            if (block.body.size() > kIndexedSectionSize || block.keyIndex)
-                indexBlockKey(block, int(block.body.size()) - 1);
+        // A line ends at CR, LF or CR LF; both searches run over whole lines at a time.
+        if (!nextLf || nextLf < data + start) {
+            nextLf = static_cast<const char*>(std::memchr(data + start, '\n', size_t(size - start)));
+            if (!nextLf)
+                nextLf = data + size;
         }
-        if (end < size && data[end] == u'\r' && end + 1 < size && data[end + 1] == u'\n')
+        const auto* cr = static_cast<const char*>(
+            std::memchr(data + start, '\r', size_t(nextLf - (data + start))));
+        qint32 end = qint32((cr ? cr : nextLf) - data);
+        addParsedLine(makeLine(start, end - start, false));
+        if (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n')
             ++end;
         start = end + 1;
     }
+}
+
+void TIniFile32::addParsedLine(const Line& line) {
+    const QByteArrayView text = textOf(line);
+    if (!text.isEmpty() && isHeaderText(TrimBlanks(text))) {
+        Block& block = m_blocks.emplace_back();
+        block.hasHeader = true;
+        block.header = line;
+        registerHeader(int(m_blocks.size()) - 1);
+        return;
+    }
+    Block& block = m_blocks.back();
+    block.body.push_back(line);
+    if (block.body.size() > kIndexedSectionSize || block.keyIndex)
+        indexBlockKey(block, int(block.body.size()) - 1);
 }
 
 TIniFile32::Line TIniFile32::makeLine(qint32 start, qint32 length, bool added) const {
@@ -157,63 +278,69 @@ TIniFile32::Line TIniFile32::makeLine(qint32 start, qint32 length, bool added) c
     line.start = start;
     line.length = length;
     line.added = added;
-    const QStringView text = textOf(line);
-    const qsizetype equals = text.indexOf(u'=');
-    if (equals >= 0) {
-        const QStringView key = TrimBlanks(text.first(equals));
+    const QByteArrayView text = textOf(line);
+    const auto* equals = static_cast<const char*>(std::memchr(text.data(), '=', size_t(length)));
+    if (equals) {
+        const QByteArrayView key = TrimBlanks(text.first(equals - text.data()));
         line.keyStart = qint32(key.data() - text.data());
         line.keyLength = qint32(key.size());
-        line.keyHash = quint32(qHash(key));
+        line.keyHash = hashBytes(key);
+        line.valueStart = qint32(equals - text.data()) + 1;
     }
     return line;
 }
 
-TIniFile32::Line TIniFile32::addLine(const QString& text) {
+TIniFile32::Line TIniFile32::addLine(QStringView first, QStringView second, QStringView third) {
     const qint32 start = qint32(m_added.size());
-    m_added += text;
+    appendUtf8(m_added, first);
+    appendUtf8(m_added, second);
+    appendUtf8(m_added, third);
     m_modified = true;
-    return makeLine(start, qint32(text.size()), true);
+    return makeLine(start, qint32(m_added.size()) - start, true);
 }
 
-QStringView TIniFile32::textOf(const Line& line) const {
-    const QString& buffer = line.added ? m_added : m_text;
-    return QStringView(buffer).sliced(line.start, line.length);
+QByteArrayView TIniFile32::textOf(const Line& line) const {
+    const QByteArray& buffer = line.added ? m_added : m_bytes;
+    return QByteArrayView(buffer.constData() + line.start, line.length);
 }
 
-QStringView TIniFile32::keyOf(const Line& line) const {
+QByteArrayView TIniFile32::keyOf(const Line& line) const {
     if (line.keyLength < 0)
         return {};
     return textOf(line).sliced(line.keyStart, line.keyLength);
 }
 
-QStringView TIniFile32::valueOf(const Line& line) const {
-    const QStringView text = textOf(line);
-    return TrimBlanks(text.sliced(text.indexOf(u'=') + 1));
+QByteArrayView TIniFile32::valueOf(const Line& line) const {
+    return TrimBlanks(textOf(line).sliced(line.valueStart));
 }
 
 void TIniFile32::registerHeader(int blockIndex) {
-    const QString key = headerKey(textOf(m_blocks[std::size_t(blockIndex)].header));
     // Only a header written exactly as "[name]" can be found by name; the first one wins.
-    const QStringView raw = textOf(m_blocks[std::size_t(blockIndex)].header);
-    if (raw.front() == u'[' && raw.back() == u']' && !m_sections.contains(key))
+    const QByteArrayView raw = textOf(m_blocks[std::size_t(blockIndex)].header);
+    if (raw.front() != '[' || raw.back() != ']')
+        return;
+    const QByteArray key = foldedHeader(raw);
+    if (!m_sections.contains(key))
         m_sections.insert(key, blockIndex);
 }
 
 void TIniFile32::indexBlockKey(Block& block, int lineIndex) {
     if (!block.keyIndex) {
-        block.keyIndex = std::make_unique<QHash<QString, int>>();
+        block.keyIndex = std::make_unique<QHash<QByteArray, int>>();
         for (int i = 0; i < lineIndex; ++i)
             indexBlockKey(block, i);
     }
-    const QStringView key = keyOf(block.body[std::size_t(lineIndex)]);
-    if (!key.isEmpty() && !block.keyIndex->contains(key.toString()))
-        block.keyIndex->insert(key.toString(), lineIndex);
+    const QByteArrayView key = keyOf(block.body[std::size_t(lineIndex)]);
+    if (!key.isEmpty() && !block.keyIndex->contains(key.toByteArray()))
+        block.keyIndex->insert(key.toByteArray(), lineIndex);
 }
 
 int TIniFile32::findSection(const QString& section) const {
-    if (m_lastBlock >= 0 && section == m_lastSection)
+    // Loaders read one section's keys one after the other, usually through the same string.
+    if (m_lastBlock >= 0 &&
+        (section.constData() == m_lastSection.constData() || section == m_lastSection))
         return m_lastBlock;
-    const int block = m_sections.value(headerKeyOf(section), -1);
+    const int block = m_sections.value(foldedHeaderOf(section), -1);
     if (block >= 0) {
         m_lastSection = section;
         m_lastBlock = block;
@@ -221,26 +348,51 @@ int TIniFile32::findSection(const QString& section) const {
     return block;
 }
 
-int TIniFile32::findKey(const Block& block, QStringView key) const {
-    if (key.isEmpty())
+bool TIniFile32::hasUniqueKeys(const Block& block) const {
+    if (block.uniqueKeys < 0) {
+        std::vector<quint32> hashes;
+        hashes.reserve(block.body.size());
+        for (const Line& line : block.body)
+            if (line.keyLength > 0)
+                hashes.push_back(line.keyHash);
+        std::sort(hashes.begin(), hashes.end());
+        // Equal hashes count as a repeated key: the slow, exact search then applies.
+        block.uniqueKeys = std::adjacent_find(hashes.begin(), hashes.end()) == hashes.end() ? 1 : 0;
+    }
+    return block.uniqueKeys == 1;
+}
+
+int TIniFile32::findKey(const Block& block, const KeyProbe& key) const {
+    if (key.size() == 0)
         return -1;
     if (block.keyIndex)
-        return block.keyIndex->value(key.toString(), -1);
-    const quint32 hash = quint32(qHash(key));
-    for (std::size_t i = 0; i < block.body.size(); ++i) {
-        const Line& line = block.body[i];
-        if (line.keyHash == hash && line.keyLength == key.size() && keyOf(line) == key)
-            return int(i);
+        return block.keyIndex->value(key.bytes(), -1);
+    const int count = int(block.body.size());
+    if (hasUniqueKeys(block)) {
+        for (int n = 0; n < count; ++n) {
+            const int i = (block.cursor + n) % count;
+            if (key.matches(keyOf(block.body[std::size_t(i)]))) {
+                block.cursor = i + 1;
+                return i;
+            }
+        }
+        return -1;
+    }
+    const quint32 hash = key.hash();
+    for (int i = 0; i < count; ++i) {
+        const Line& line = block.body[std::size_t(i)];
+        if (line.keyHash == hash && key.matches(keyOf(line)))
+            return i;
     }
     return -1;
 }
 
-QStringView TIniFile32::readValue(const QString& section, const QString& key) const {
+QByteArrayView TIniFile32::ReadRaw(const QString& section, const QString& key) const {
     const int blockIndex = findSection(section);
     if (blockIndex < 0)
         return {};
     const Block& block = m_blocks[std::size_t(blockIndex)];
-    const int lineIndex = findKey(block, key);
+    const int lineIndex = findKey(block, KeyProbe(key));
     if (lineIndex < 0)
         return {};
     return valueOf(block.body[std::size_t(lineIndex)]);
@@ -248,16 +400,16 @@ QStringView TIniFile32::readValue(const QString& section, const QString& key) co
 
 QString TIniFile32::ReadString(const QString& section, const QString& key,
                                const QString& def) const {
-    const QStringView value = readValue(section, key);
-    return value.isEmpty() ? def : value.toString();
+    const QByteArrayView value = ReadRaw(section, key);
+    return value.isEmpty() ? def : QString::fromUtf8(value);
 }
 
 qint32 TIniFile32::ReadInteger(const QString& section, const QString& key, qint32 def) const {
-    QStringView text = readValue(section, key);
+    const QByteArrayView text = ReadRaw(section, key);
     qint32 result = def;
-    if (text.size() > 2 && (text.startsWith(u"0x") || text.startsWith(u"0X")))
+    if (text.size() > 2 && (text.startsWith("0x") || text.startsWith("0X")))
         return parseHex(text.sliced(2), result) ? result : def;
-    if (text.startsWith(u'$'))
+    if (text.startsWith('$'))
         return parseHex(text.sliced(1), result) ? result : def;
     return parseDecimal(text, result) ? result : def;
 }
@@ -271,25 +423,25 @@ void TIniFile32::WriteString(const QString& section, const QString& key, const Q
     const int blockIndex = findSection(section);
     if (blockIndex < 0) {
         // A new section goes at the end, after an empty line.
-        m_blocks.back().body.push_back(addLine(QString()));
+        m_blocks.back().body.push_back(addLine({}));
         Block& block = m_blocks.emplace_back();
         block.hasHeader = true;
-        block.header = addLine(QLatin1Char('[') + section + QLatin1Char(']'));
+        block.header = addLine(u"[", section, u"]");
         registerHeader(int(m_blocks.size()) - 1);
         if (!key.isEmpty())
-            block.body.push_back(addLine(key + QLatin1Char('=') + value));
+            block.body.push_back(addLine(key, u"=", value));
         return;
     }
     if (key.isEmpty())
         return;
     Block& block = m_blocks[std::size_t(blockIndex)];
-    const int lineIndex = findKey(block, key);
+    const int lineIndex = findKey(block, KeyProbe(key));
     if (lineIndex >= 0) {
-        block.body[std::size_t(lineIndex)] = addLine(key + QLatin1Char('=') + value);
+        block.body[std::size_t(lineIndex)] = addLine(key, u"=", value);
         return;
     }
     // A new key goes at the end of its section, that is just before the next header line.
-    block.body.push_back(addLine(key + QLatin1Char('=') + value));
+    block.body.push_back(addLine(key, u"=", value));
     if (block.body.size() > kIndexedSectionSize || block.keyIndex)
         indexBlockKey(block, int(block.body.size()) - 1);
 }
@@ -305,12 +457,12 @@ void TIniFile32::WriteBool(const QString& section, const QString& key, bool valu
 bool TIniFile32::SectionExists(const QString& section) const { return findSection(section) >= 0; }
 
 int TIniFile32::HighestSectionNumber(const QString& prefix) const {
-    const QString folded = (QLatin1Char('[') + prefix).toCaseFolded();
+    const QByteArray folded = foldedHeaderOf(prefix).chopped(1);
     int highest = 0;
     for (auto it = m_sections.cbegin(); it != m_sections.cend(); ++it) {
-        const QString& header = it.key();
+        const QByteArray& header = it.key();
         if (header.startsWith(folded))
-            highest = std::max(highest, positiveNumber(QStringView(header).sliced(
+            highest = std::max(highest, positiveNumber(QByteArrayView(header).sliced(
                                             folded.size(), header.size() - folded.size() - 1)));
     }
     return highest;
@@ -320,11 +472,12 @@ int TIniFile32::HighestKeyNumber(const QString& section, const QString& prefix) 
     const int blockIndex = findSection(section);
     if (blockIndex < 0)
         return 0;
+    const QByteArray prefixBytes = prefix.toUtf8();
     int highest = 0;
     for (const Line& line : m_blocks[std::size_t(blockIndex)].body) {
-        const QStringView key = keyOf(line);
-        if (key.startsWith(prefix))
-            highest = std::max(highest, positiveNumber(key.sliced(prefix.size())));
+        const QByteArrayView key = keyOf(line);
+        if (key.startsWith(prefixBytes))
+            highest = std::max(highest, positiveNumber(key.sliced(prefixBytes.size())));
     }
     return highest;
 }
@@ -336,25 +489,31 @@ int TIniFile32::LineCount() const {
     return int(count);
 }
 
-QString TIniFile32::Text() const {
+QByteArray TIniFile32::Bytes() const {
     qsizetype size = 0;
     for (const Block& block : m_blocks) {
         size += block.hasHeader ? block.header.length + 2 : 0;
         for (const Line& line : block.body)
             size += line.length + 2;
     }
-    QString text;
-    text.reserve(size);
+    QByteArray bytes(size, Qt::Uninitialized);
+    char* out = bytes.data();
+    const auto put = [&out, this](const Line& line) {
+        std::memcpy(out, textOf(line).data(), size_t(line.length));
+        out += line.length;
+        *out++ = '\r';
+        *out++ = '\n';
+    };
     for (const Block& block : m_blocks) {
         if (block.hasHeader)
-            text.append(textOf(block.header)).append(u"\r\n");
+            put(block.header);
         for (const Line& line : block.body)
-            text.append(textOf(line)).append(u"\r\n");
+            put(line);
     }
-    return text;
+    return bytes;
 }
 
-QByteArray TIniFile32::Bytes() const { return Text().toUtf8(); }
+QString TIniFile32::Text() const { return QString::fromUtf8(Bytes()); }
 
 void TIniFile32::UpdateFile() {
     WriteFileAtomically(m_fileName, Bytes());

@@ -28,6 +28,9 @@ public:
     static std::unique_ptr<TIniFile32> FromText(const QString& fileName, const QString& text);
 
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
+    // The trimmed value as UTF-8 bytes, valid until the next write; empty when the key is
+    // missing or its value is empty. Loaders read through this to avoid copies.
+    QByteArrayView ReadRaw(const QString& section, const QString& key) const;
     qint32 ReadInteger(const QString& section, const QString& key, qint32 def) const;
     bool ReadBool(const QString& section, const QString& key, bool def) const;
 
@@ -56,42 +59,50 @@ public:
 private:
     TIniFile32() = default;
     struct Line {
-        qint32 start = 0;       // offset of the line in its buffer
+        qint32 start = 0;      // offset of the line in its buffer
         qint32 length = 0;
-        qint32 keyStart = 0;    // offset of the trimmed key within the line
-        qint32 keyLength = -1;  // -1: no "=" in the line, so no key
+        qint32 keyStart = 0;   // offset of the trimmed key within the line
+        qint32 keyLength = -1; // -1: no "=" in the line, so no key
+        qint32 valueStart = 0; // offset just after the "="
         quint32 keyHash = 0;
-        bool added = false;     // false: in m_text; true: in m_added
+        bool added = false;    // false: in m_bytes; true: in m_added
     };
     struct Block {
         bool hasHeader = false;
         Line header;
         std::vector<Line> body;
-        std::unique_ptr<QHash<QString, int>> keyIndex; // built for long sections only
+        std::unique_ptr<QHash<QByteArray, int>> keyIndex; // built for long sections only
+        // Loaders read a section's keys in about the order they stand, so a search starts
+        // where the last one ended. That is exact only when no key occurs twice in the section.
+        mutable int cursor = 0;
+        mutable qint8 uniqueKeys = -1; // -1 not yet known
     };
+    struct KeyProbe;
 
-    void parse(const QString& text);
+    void parse(QByteArray bytes);
+    void addParsedLine(const Line& line);
     Line makeLine(qint32 start, qint32 length, bool added) const;
-    Line addLine(const QString& text);
-    QStringView textOf(const Line& line) const;
-    QStringView keyOf(const Line& line) const;
-    QStringView valueOf(const Line& line) const;
+    Line addLine(QStringView first, QStringView second = {}, QStringView third = {});
+    QByteArrayView textOf(const Line& line) const;
+    QByteArrayView keyOf(const Line& line) const;
+    QByteArrayView valueOf(const Line& line) const;
     int findSection(const QString& section) const;
-    int findKey(const Block& block, QStringView key) const;
+    int findKey(const Block& block, const KeyProbe& key) const;
+    bool hasUniqueKeys(const Block& block) const;
     void indexBlockKey(Block& block, int lineIndex);
     void registerHeader(int blockIndex);
-    QStringView readValue(const QString& section, const QString& key) const;
 
     QString m_fileName;
-    QString m_text;  // the file as read
-    QString m_added; // text of every line written since
+    QByteArray m_bytes; // the file as read, UTF-8
+    QByteArray m_added; // every line written since, UTF-8
     std::vector<Block> m_blocks;
-    QHash<QString, int> m_sections; // case-folded "[name]" header line -> first block
+    QHash<QByteArray, int> m_sections; // case-folded "[name]" header line -> first block
     mutable QString m_lastSection;
     mutable int m_lastBlock = -1;
     bool m_modified = false;
     bool m_cutAtNul = false;
 };
 
-// Shared with the loaders: removes leading and trailing blanks and control characters.
+// Leading and trailing blanks and control characters removed.
 QStringView TrimBlanks(QStringView text);
+QByteArrayView TrimBlanks(QByteArrayView text);

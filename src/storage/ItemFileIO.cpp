@@ -39,9 +39,9 @@ int NumberedKeyCount(const TIniFile32& ini, const QString& section, const QStrin
 }
 
 bool ReadText(const TIniFile32& ini, const QString& section, const QString& key, QString& result) {
-    const QString text = ini.ReadString(section, key, MissingText());
-    if (text == MissingText())
-        return false;
+    const QByteArrayView text = ini.ReadRaw(section, key);
+    if (text.isEmpty())
+        return false; // it reads as MissingText
     result = DecodeIniString(text);
     return true;
 }
@@ -54,5 +54,6 @@ QString ReadText(const TIniFile32& ini, const QString& section, const QString& k
 
 double ReadFloat(const TIniFile32& ini, const QString& section, const QString& key,
                  const QString& def, double fallback) {
-    return IniTextToFloat(ini.ReadString(section, key, def), fallback);
+    const QByteArrayView text = ini.ReadRaw(section, key);
+    return text.isEmpty() ? IniTextToFloat(def, fallback) : IniTextToFloat(text, fallback);
 }
