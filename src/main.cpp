@@ -1,12 +1,5 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "shell/ui/DorvaneProgram.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Dorvane98"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Corvath Dorvane 98"));
-    QMainWindow window;
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+    return RunDorvane(argc, argv);
 }

@@ -14,13 +14,22 @@ TDateTime timeOfDay(const ScheduleRule& rule) {
     return EncodeTime(t.hour, t.minute);
 }
 
+bool atOrAfter(TDateTime candidate, TDateTime moment) {
+    return ToMsecs(candidate) >= ToMsecs(moment);
+}
+
+// 0 when the rule's time of day lies later in the day than the moment's, else 1. Seconds
+// count, so a time equal to the moment's moves to the next day.
+int daysToDailyTime(const ScheduleRule& rule, TDateTime moment) {
+    return ToMsecs(FractionOf(rule.Time)) > ToMsecs(FractionOf(moment)) ? 0 : 1;
+}
+
 TDateTime dailyTime(const ScheduleRule& rule, TDateTime moment) {
-    const int k = FractionOf(rule.Time) > FractionOf(moment) ? 0 : 1;
-    return DateOf(moment + k) + timeOfDay(rule);
+    return DateOf(moment + daysToDailyTime(rule, moment)) + timeOfDay(rule);
 }
 
 TDateTime workDailyTime(const ScheduleRule& rule, TDateTime moment) {
-    int k = FractionOf(rule.Time) > FractionOf(moment) ? 0 : 1;
+    int k = daysToDailyTime(rule, moment);
     const int weekDay = DayOfWeek(moment + k);
     if (weekDay == 1)
         k += 1;
@@ -34,16 +43,16 @@ TDateTime weeklyTime(const ScheduleRule& rule, TDateTime moment) {
     while (i < 7 && DayOfWeek(moment + i) != rule.WeekDay)
         ++i;
     const TDateTime candidate = DateOf(moment + i) + timeOfDay(rule);
-    if (candidate >= moment)
+    if (atOrAfter(candidate, moment))
         return candidate;
     return DateOf(moment + i + 7) + timeOfDay(rule);
 }
 
-// The rule's day lowered until it fits the month; days are 16-bit unsigned values, so a day of
-// 0 or less or above 65535 cannot be placed.
+// A fresh copy of the rule's day, lowered until it fits the month. Days and months are 16-bit
+// unsigned values in the date arithmetic, so 0, negatives and values above 65535 cannot be placed.
 TDateTime clampedDate(int year, int month, int day) {
-    if (day <= 0 || day > std::numeric_limits<quint16>::max() || month <= 0 ||
-        month > std::numeric_limits<quint16>::max())
+    constexpr int largest = std::numeric_limits<quint16>::max();
+    if (day <= 0 || day > largest || month <= 0 || month > largest)
         throw ConversionError(QStringLiteral("Invalid argument to date encode"));
     int d = day;
     while (DaysInMonth(month, year) < d)
@@ -55,12 +64,12 @@ TDateTime monthlyTime(const ScheduleRule& rule, TDateTime moment) {
     try {
         const DateParts now = DecodeDate(moment);
         const TDateTime candidate = clampedDate(now.year, now.month, rule.Day) + timeOfDay(rule);
-        if (candidate >= moment)
+        if (atOrAfter(candidate, moment))
             return candidate;
         if (now.month == 12)
             return clampedDate(now.year + 1, 1, rule.Day) + timeOfDay(rule);
         return clampedDate(now.year, now.month + 1, rule.Day) + timeOfDay(rule);
-    } catch (const ConversionError&) {
+    } catch (const DataFileError&) {
         return 0;
     }
 }
@@ -69,10 +78,10 @@ TDateTime yearlyTime(const ScheduleRule& rule, TDateTime moment) {
     try {
         const DateParts now = DecodeDate(moment);
         const TDateTime candidate = clampedDate(now.year, rule.Month, rule.Day) + timeOfDay(rule);
-        if (candidate >= moment)
+        if (atOrAfter(candidate, moment))
             return candidate;
         return clampedDate(now.year + 1, rule.Month, rule.Day) + timeOfDay(rule);
-    } catch (const ConversionError&) {
+    } catch (const DataFileError&) {
         return 0;
     }
 }
@@ -84,7 +93,7 @@ TDateTime onceTime(const ScheduleRule& rule) {
 TDateTime hourlyTime(const ScheduleRule& rule, TDateTime moment) {
     const int hour = DecodeTime(moment).hour;
     const TDateTime candidate = DateOf(moment) + EncodeTime(hour, rule.Minute);
-    if (candidate >= moment)
+    if (atOrAfter(candidate, moment))
         return candidate;
     if (hour >= 23)
         return DateOf(moment) + 1 + EncodeTime(0, rule.Minute);
@@ -95,13 +104,25 @@ TDateTime hourlyTime(const ScheduleRule& rule, TDateTime moment) {
 
 TDateTime NextScheduleTime(const ScheduleRule& rule, TDateTime moment) {
     switch (rule.Type) {
-    case Daily: return dailyTime(rule, moment);
-    case WorkDaily: return workDailyTime(rule, moment);
-    case Weekly: return weeklyTime(rule, moment);
-    case Monthly: return monthlyTime(rule, moment);
-    case Yearly: return yearlyTime(rule, moment);
-    case Once: return onceTime(rule);
-    case Hourly: return hourlyTime(rule, moment);
-    default: return 0;
+    case Daily:
+        return dailyTime(rule, moment);
+    case WorkDaily:
+        return workDailyTime(rule, moment);
+    case Weekly:
+        return weeklyTime(rule, moment);
+    case Monthly:
+        return monthlyTime(rule, moment);
+    case Yearly:
+        return yearlyTime(rule, moment);
+    case Once:
+        return onceTime(rule);
+    case Hourly:
+        return hourlyTime(rule, moment);
+    default:
+        return 0;
     }
+}
+
+qint64 ToMsecs(TDateTime value) {
+    return std::llround(value * double(kMsecsPerDay));
 }

@@ -27,3 +27,10 @@ struct ScheduleRule {
 // and Yearly give 0 for a day or month that cannot be placed; Once with an impossible date and
 // Hourly with a minute outside 0..59 raise ConversionError. Any other kind gives 0.
 TDateTime NextScheduleTime(const ScheduleRule& rule, TDateTime moment);
+
+// Date-times as whole milliseconds. Schedule comparisons are made on these: the clock has no
+// finer grain, and a time of day read back from its 15-digit file text, or a date plus a time
+// summed in doubles, is off by far less than a millisecond but would otherwise flip an equality.
+qint64 ToMsecs(TDateTime value);
+constexpr qint64 kMsecsPerMinute = 60 * 1000;
+constexpr qint64 kMsecsPerDay = 24 * 60 * kMsecsPerMinute;

@@ -17,7 +17,8 @@ HeaderFooterSettings loadHeaderFooter(PreferenceStore& store, const QString& par
     s.Custom = store.ReadValue(QStringLiteral("rbCustom") + part, def.Custom);
     s.Name = store.ReadValue(QStringLiteral("cbPrint") + part + QStringLiteral("Name"), def.Name);
     s.Date = store.ReadValue(QStringLiteral("cbPrint") + part + QStringLiteral("Date"), def.Date);
-    s.Title = store.ReadValue(QStringLiteral("cbPrint") + part + QStringLiteral("Title"), def.Title);
+    s.Title =
+        store.ReadValue(QStringLiteral("cbPrint") + part + QStringLiteral("Title"), def.Title);
     s.PageNb =
         store.ReadValue(QStringLiteral("cbPrint") + part + QStringLiteral("PageNb"), def.PageNb);
     s.CustomText = store.ReadValue(QStringLiteral("ebxCustom") + part, def.CustomText);

@@ -23,14 +23,14 @@ enum FontStyleBit { FontBold = 1, FontItalic = 2, FontUnderline = 4, FontStrikeO
 
 // What a header or a footer prints.
 struct HeaderFooterSettings {
-    bool Print = true;       // cbPrintHeader / cbPrintFooter
-    bool Predefined = true;  // rbPredefinedHeader / rbPredefinedFooter
-    bool Custom = false;     // rbCustomHeader / rbCustomFooter
-    bool Name = true;        // cbPrintHeaderName / cbPrintFooterName
-    bool Date = false;       // cbPrintHeaderDate / ...
-    bool Title = true;       // cbPrintHeaderTitle / ...
-    bool PageNb = false;     // cbPrintHeaderPageNb / ...
-    QString CustomText;      // ebxCustomHeader / ebxCustomFooter
+    bool Print = true;      // cbPrintHeader / cbPrintFooter
+    bool Predefined = true; // rbPredefinedHeader / rbPredefinedFooter
+    bool Custom = false;    // rbCustomHeader / rbCustomFooter
+    bool Name = true;       // cbPrintHeaderName / cbPrintFooterName
+    bool Date = false;      // cbPrintHeaderDate / ...
+    bool Title = true;      // cbPrintHeaderTitle / ...
+    bool PageNb = false;    // cbPrintHeaderPageNb / ...
+    QString CustomText;     // ebxCustomHeader / ebxCustomFooter
     StoredFont Font;
 
     bool operator==(const HeaderFooterSettings&) const = default;

@@ -61,7 +61,7 @@ public:
     AppointmentNames AppointmentNameLists;
     TNoteList NoteList;
     TAlarmList AlarmList;
-    NewsSites News;
+    NewsSites NewsList; // the News page's sites (not named News: that is a Kind)
 
     bool AutoDeleteOnceAlarms = false;
     bool AutoDeleteOnceAppointments = false;

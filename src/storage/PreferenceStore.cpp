@@ -4,6 +4,8 @@
 #include <QSettings>
 #include <QVariant>
 
+#include <optional>
+
 namespace {
 
 QString configFolder() {
@@ -21,7 +23,42 @@ bool parseInteger(const QString& text, int& result) {
     return ok;
 }
 
+// The settings file of an open batch, or null.
+thread_local QSettings* s_batch = nullptr;
+thread_local int s_batchDepth = 0;
+
+// Every call outside a batch opens the file afresh and syncs, so that another process sees a
+// change at once; inside a batch the calls share one open file, synced when the batch ends.
+class Settings {
+public:
+    Settings() {
+        if (!s_batch)
+            m_own.emplace(PreferenceStore::SettingsFilePath(), QSettings::IniFormat);
+    }
+    QSettings* operator->() { return s_batch ? s_batch : &*m_own; }
+    void written() {
+        if (!s_batch)
+            m_own->sync();
+    }
+
+private:
+    std::optional<QSettings> m_own;
+};
+
 } // namespace
+
+PreferenceBatch::PreferenceBatch() {
+    if (s_batchDepth++ == 0)
+        s_batch = new QSettings(PreferenceStore::SettingsFilePath(), QSettings::IniFormat);
+}
+
+PreferenceBatch::~PreferenceBatch() {
+    if (--s_batchDepth == 0) {
+        s_batch->sync();
+        delete s_batch;
+        s_batch = nullptr;
+    }
+}
 
 const QString& PreferenceStore::ProgramKey() {
     static const QString key = QStringLiteral("Software\\Corvath Software\\Dorvane\\");
@@ -63,16 +100,16 @@ QString PreferenceStore::SettingsKey(const QString& name) const {
 bool PreferenceStore::Exists(const QString& name) const {
     if (m_root != RootKey::CurrentUser)
         return false;
-    QSettings settings(SettingsFilePath(), QSettings::IniFormat);
-    return settings.contains(SettingsKey(name));
+    Settings settings;
+    return settings->contains(SettingsKey(name));
 }
 
 QString PreferenceStore::ReadValue(const QString& name, const QString& def) const {
     if (m_root != RootKey::CurrentUser)
         return def;
-    QSettings settings(SettingsFilePath(), QSettings::IniFormat);
-    const QVariant value = settings.value(SettingsKey(name));
-    if (!value.isValid() || settings.status() != QSettings::NoError)
+    Settings settings;
+    const QVariant value = settings->value(SettingsKey(name));
+    if (!value.isValid() || settings->status() != QSettings::NoError)
         return def;
     if (value.typeId() == QMetaType::QStringList) // a hand-written "a, b" reads as a list
         return value.toStringList().join(QStringLiteral(", "));
@@ -104,9 +141,9 @@ bool PreferenceStore::ReadValue(const QString& name, bool def) const {
 void PreferenceStore::WriteValue(const QString& name, const QString& value) {
     if (m_root != RootKey::CurrentUser)
         return;
-    QSettings settings(SettingsFilePath(), QSettings::IniFormat);
-    settings.setValue(SettingsKey(name), value);
-    settings.sync();
+    Settings settings;
+    settings->setValue(SettingsKey(name), value);
+    settings.written();
 }
 
 void PreferenceStore::WriteValue(const QString& name, const char* value) {
@@ -124,7 +161,7 @@ void PreferenceStore::WriteValue(const QString& name, bool value) {
 void PreferenceStore::DeleteValue(const QString& name) {
     if (m_root != RootKey::CurrentUser)
         return;
-    QSettings settings(SettingsFilePath(), QSettings::IniFormat);
-    settings.remove(SettingsKey(name));
-    settings.sync();
+    Settings settings;
+    settings->remove(SettingsKey(name));
+    settings.written();
 }

@@ -45,3 +45,14 @@ private:
     RootKey m_root = RootKey::CurrentUser;
     QString m_keyPath;
 };
+
+// While one lives, every PreferenceStore call of this thread shares one open settings file,
+// written once when the last batch ends: a dialog saving a hundred values syncs the file once
+// instead of a hundred times. Batches nest.
+class PreferenceBatch {
+public:
+    PreferenceBatch();
+    ~PreferenceBatch();
+    PreferenceBatch(const PreferenceBatch&) = delete;
+    PreferenceBatch& operator=(const PreferenceBatch&) = delete;
+};

@@ -17,6 +17,9 @@ public:
     static bool IsDue();
 
 private:
+    void FormCreate();
+    void cbtnFinishClick();
+
     struct Controls;
     Controls* m_controls = nullptr;
     OptionsTarget& m_target;

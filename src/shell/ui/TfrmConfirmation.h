@@ -17,7 +17,19 @@ public:
     int AskDeleteConfirmation(int kind, const QString& name);
     int ConfirmKind() const { return m_confirmKind; }
 
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void FitToText();
+    bool ReadDoNotAsk() const;
+    void WriteDoNotAsk(bool doNotAsk);
+    void cbDoNotAskAgainClick();
+    void btnYesClick();
+    void btnNoClick();
+
     struct Controls;
     Controls* m_controls = nullptr;
     int m_confirmKind = 0;

@@ -1,0 +1,90 @@
+#include "alarms/AlarmDue.h"
+
+#include "alarms/NextTrigger.h"
+#include "alarms/ScheduleRule.h"
+#include "storage/Clock.h"
+
+namespace {
+
+qint64 nowMsecs() {
+    return ToMsecs(Clock::Now());
+}
+
+} // namespace
+
+AlarmDue CheckAlarmDue(const TAlarm& alarm) {
+    if (!alarm.Active)
+        return NotDue;
+    if (nowMsecs() < ToMsecs(alarm.StartFrom))
+        return NotDue;
+
+    // The window is the two minutes around the occurrence, both ends included; asking from a
+    // minute back keeps an occurrence that is up to a minute past.
+    const qint64 b = ToMsecs(ComputeNextTrigger(alarm, Clock::Now() - kOneMinute));
+    const qint64 lo = b - kMsecsPerMinute;
+    const qint64 hi = b + kMsecsPerMinute;
+    const qint64 last = ToMsecs(alarm.LastTrigger);
+
+    // A Once alarm that never fired is late as soon as its time is past, whatever NextTrigger
+    // holds.
+    if (alarm.Type == Once && alarm.LastTrigger <= 0) {
+        if (nowMsecs() > hi)
+            return DueLate;
+        if (lo <= nowMsecs() && nowMsecs() <= hi)
+            return DueOnTime;
+    }
+
+    if (lo <= nowMsecs() && nowMsecs() <= hi) {
+        const bool firedInWindow = alarm.LastTrigger > 0 && lo <= last && last <= hi;
+        return firedInWindow ? NotDue : DueOnTime;
+    }
+
+    // Outside the window: late when the stored occurrence passed unchecked and the alarm has not
+    // fired since.
+    if (alarm.NextTrigger <= 0)
+        return NotDue;
+    const qint64 next = ToMsecs(alarm.NextTrigger);
+    if (nowMsecs() - kMsecsPerMinute <= next)
+        return NotDue;
+    // One that never fired is reported only after the following midnight, so that an alarm
+    // made after its time today does not fire late at once.
+    if (alarm.LastTrigger < 1.0 && next < ToMsecs(DateOf(Clock::Now())) - kMsecsPerMinute)
+        return DueLate;
+    if (alarm.LastTrigger >= 0 && last < next - kMsecsPerMinute)
+        return DueLate;
+    return NotDue;
+}
+
+TAlarm* TriggerAlarm(TAlarm& alarm, bool late, const AlarmActions& actions,
+                     const std::function<TAlarm*()>& locate) {
+    // Both schedule values first: a schedule that cannot be computed leaves the record as it was.
+    const TDateTime firedAt = Clock::Now();
+    const TDateTime scheduled =
+        alarm.NextTrigger > 0 ? alarm.NextTrigger : ComputeNextTrigger(alarm, Clock::Now());
+    const TDateTime next = ComputeNextTrigger(alarm, Clock::Now() + 10 * kOneMinute);
+
+    alarm.LastTrigger = firedAt;
+    const quint8 methods = alarm.Methods;
+    const QString popupOption = alarm.PopupOption;
+    alarm.LastMessage.clear();
+    alarm.NextTrigger = next;
+
+    if (actions) {
+        try {
+            actions(alarm, late, scheduled);
+        } catch (...) {
+            // A failing action must not stop the firing; actions report through LastMessage.
+        }
+    }
+
+    TAlarm* still = locate ? locate() : &alarm;
+    if (still) {
+        still->Methods = methods;
+        still->PopupOption = popupOption;
+    }
+    return still;
+}
+
+void TriggerAlarm(TAlarm& alarm, bool late, const AlarmActions& actions) {
+    TriggerAlarm(alarm, late, actions, {});
+}

@@ -1,0 +1,50 @@
+#include "news/NewsFile.h"
+
+#include "storage/IniEncoding.h"
+#include "storage/ItemFileIO.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kAddresses = QStringLiteral("Addresses");
+const QString kGeneral = QStringLiteral("General");
+
+// The list has always been cut after the 151st address written; kept so a longer list saves as
+// it always did.
+constexpr int kLastAddressBefore = 150;
+
+} // namespace
+
+void LoadNews(NewsSites& sites, const QString& path) {
+    sites.URLs.clear();
+    auto ini = OpenForLoad(path);
+    sites.AutoAdd = ini->ReadBool(kGeneral, QStringLiteral("AutoAdd"), true);
+    const int count = std::clamp(ini->ReadInteger(kGeneral, QStringLiteral("Count"), 0), 0,
+                                 ini->HighestKeyNumber(kAddresses, QStringLiteral("URL")));
+    for (int n = 1; n <= count; ++n) {
+        const QString url = ReadText(*ini, kAddresses, QStringLiteral("URL") + QString::number(n));
+        if (!url.isEmpty())
+            sites.URLs.append(url);
+    }
+    FinishLoad(*ini);
+}
+
+void SaveNews(const NewsSites& sites, const QString& path) {
+    auto ini = OpenForSave(path);
+    int written = 0;
+    for (const QString& entry : sites.URLs) {
+        if (entry.isEmpty())
+            continue;
+        if (written > kLastAddressBefore)
+            break;
+        // Addresses are stored as they are: a line break would split the file's line.
+        QString url = entry;
+        url.replace(u'\r', u' ').replace(u'\n', u' ');
+        ++written;
+        ini->WriteString(kAddresses, QStringLiteral("URL") + QString::number(written), url);
+    }
+    ini->WriteInteger(kGeneral, QStringLiteral("Count"), written);
+    ini->WriteBool(kGeneral, QStringLiteral("AutoAdd"), sites.AutoAdd);
+    FinishSave(*ini);
+}

@@ -1,0 +1,217 @@
+#include "shell/OrganizerData.h"
+
+#include "alarms/AlarmFile.h"
+#include "appointments/AppointmentFile.h"
+#include "news/NewsFile.h"
+#include "notes/NoteFile.h"
+#include "storage/AtomicFile.h"
+#include "storage/Clock.h"
+#include "storage/DataFileError.h"
+#include "storage/DataFolder.h"
+#include "storage/PreferenceStore.h"
+#include "tasks/TaskFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <exception>
+
+namespace {
+
+// An empty value cannot name a file, so it means the default; a relative one is taken from the
+// data folder, where the program's files have always been.
+QString ReadFilePath(const PreferenceStore& store, const QString& valueName, const QString& name) {
+    const QString path = store.ReadValue(valueName, QString());
+    if (path.isEmpty())
+        return DataFilePath(name);
+    return QDir::isAbsolutePath(path) ? path : DataFilePath(path);
+}
+
+// "<path>.unreadable-<yyyyMMdd-hhmmss>", with a number added if that name is taken.
+QString UnreadableCopyPath(const QString& path) {
+    const QString base = path + QStringLiteral(".unreadable-") +
+                         ToQDateTime(Clock::Now()).toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString copy = base;
+    for (int n = 2; QFileInfo(copy).exists() || QFileInfo(copy).isSymLink(); ++n)
+        copy = base + QLatin1Char('-') + QString::number(n);
+    return copy;
+}
+
+QString TextOf(const std::exception& error) {
+    if (const auto* dataError = dynamic_cast<const DataFileError*>(&error))
+        return dataError->text();
+    return QString::fromLocal8Bit(error.what());
+}
+
+} // namespace
+
+void OrganizerData::ReadSettings(PreferenceStore& store) {
+    store.SetProgramKey();
+    TaskFilePath = ReadFilePath(store, QStringLiteral("TaskFilename"), FileName(Tasks));
+    AppointmentFilePath =
+        ReadFilePath(store, QStringLiteral("AppointmentsFilename"), FileName(Appointments));
+    NoteFilePath = ReadFilePath(store, QStringLiteral("NoteFilename"), FileName(Notes));
+    AlarmFilePath = ReadFilePath(store, QStringLiteral("AlarmFilename"), FileName(Alarms));
+    NewsFilePath = ReadFilePath(store, QStringLiteral("NewsFilename"), FileName(News));
+    store.SetProgramKey(QStringLiteral("Alarms\\"));
+    AutoDeleteOnceAlarms = store.ReadValue(QStringLiteral("AutoDeleteOnceAlarms"), false);
+    store.SetProgramKey(QStringLiteral("Appointments\\"));
+    AutoDeleteOnceAppointments =
+        store.ReadValue(QStringLiteral("AutoDeleteOnceAppointments"), false);
+    store.SetProgramKey();
+}
+
+QStringList OrganizerData::LoadAll() {
+    struct Step {
+        Kind kind;
+        void (OrganizerData::*load)();
+        const char* what;
+    };
+    static constexpr Step steps[] = {
+        {Tasks, &OrganizerData::LoadTasks, "tasks"},
+        {Appointments, &OrganizerData::LoadAppointments, "appointments"},
+        {Notes, &OrganizerData::LoadNotes, "notes"},
+        {Alarms, &OrganizerData::LoadAlarms, "alarms"},
+        {News, &OrganizerData::LoadNews, "news sites"},
+    };
+    QStringList errors;
+    for (const Step& step : steps) {
+        try {
+            (this->*step.load)();
+        } catch (const std::exception& error) {
+            errors << QStringLiteral(
+                          "%1 The %2 read so far are kept; before the file is next "
+                          "saved, it is kept beside it as \"%3.unreadable-<date-time>\".")
+                          .arg(TextOf(error), QLatin1String(step.what),
+                               QFileInfo(FilePath(step.kind)).fileName());
+        }
+    }
+    return errors;
+}
+
+QStringList OrganizerData::SaveAll() {
+    static constexpr void (OrganizerData::*saves[])() = {
+        &OrganizerData::SaveTasks, &OrganizerData::SaveAppointments, &OrganizerData::SaveAlarms,
+        &OrganizerData::SaveNotes, &OrganizerData::SaveNews};
+    QStringList errors;
+    for (const auto saveKind : saves) {
+        try {
+            (this->*saveKind)();
+        } catch (const std::exception& error) {
+            errors << TextOf(error);
+        }
+    }
+    return errors;
+}
+
+template <class LoadFn>
+void OrganizerData::load(Kind kind, LoadFn&& loadFile) {
+    try {
+        loadFile();
+    } catch (...) {
+        m_partlyRead[kind] = true;
+        throw;
+    }
+    m_partlyRead[kind] = false;
+}
+
+template <class SaveFn>
+void OrganizerData::save(Kind kind, SaveFn&& saveFile) {
+    if (m_partlyRead[kind]) {
+        const QString& path = FilePath(kind);
+        try {
+            KeepCopyBeside(path, UnreadableCopyPath(path));
+        } catch (const DataFileError& error) {
+            throw DataFileError(QStringLiteral("%1 was not saved, so that the part of it that "
+                                               "could not be read is not lost: %2")
+                                    .arg(QDir::toNativeSeparators(path), error.text()));
+        }
+        m_partlyRead[kind] = false;
+    }
+    saveFile();
+}
+
+void OrganizerData::LoadTasks() {
+    TaskList.clear();
+    TaskNameLists = TaskNames();
+    load(Tasks, [this] { ::LoadTasks(TaskList, TaskNameLists, TaskFilePath); });
+}
+
+void OrganizerData::LoadAppointments() {
+    AppointmentList.clear();
+    AppointmentNameLists = AppointmentNames();
+    load(Appointments, [this] {
+        ::LoadAppointments(AppointmentList, AppointmentNameLists, AppointmentFilePath);
+    });
+}
+
+void OrganizerData::LoadNotes() {
+    NoteList.clear();
+    load(Notes, [this] { ::LoadNotes(NoteList, NoteFilePath); });
+}
+
+void OrganizerData::LoadAlarms() {
+    AlarmList.clear();
+    load(Alarms, [this] { ::LoadAlarms(AlarmList, AlarmFilePath); });
+}
+
+void OrganizerData::LoadNews() {
+    NewsList = NewsSites();
+    load(News, [this] { ::LoadNews(NewsList, NewsFilePath); });
+}
+
+void OrganizerData::SaveTasks() {
+    save(Tasks, [this] { ::SaveTasks(TaskList, TaskNameLists, TaskFilePath); });
+}
+
+void OrganizerData::SaveAppointments() {
+    save(Appointments, [this] {
+        ::SaveAppointments(AppointmentList, AppointmentNameLists, AppointmentFilePath);
+    });
+}
+
+void OrganizerData::SaveNotes() {
+    save(Notes, [this] { ::SaveNotes(NoteList, NoteFilePath); });
+}
+
+void OrganizerData::SaveAlarms() {
+    save(Alarms, [this] { ::SaveAlarms(AlarmList, AlarmFilePath); });
+}
+
+void OrganizerData::SaveNews() {
+    save(News, [this] { ::SaveNews(NewsList, NewsFilePath); });
+}
+
+const QString& OrganizerData::FilePath(Kind kind) const {
+    switch (kind) {
+    case Tasks:
+        return TaskFilePath;
+    case Appointments:
+        return AppointmentFilePath;
+    case Notes:
+        return NoteFilePath;
+    case Alarms:
+        return AlarmFilePath;
+    case News:
+    case KindCount:
+        break;
+    }
+    return NewsFilePath;
+}
+
+QString OrganizerData::FileName(Kind kind) {
+    switch (kind) {
+    case Tasks:
+        return QStringLiteral("Tasks.dat");
+    case Appointments:
+        return QStringLiteral("Appointments.dat");
+    case Notes:
+        return QStringLiteral("Notes.dat");
+    case Alarms:
+        return QStringLiteral("Alarms.dat");
+    case News:
+    case KindCount:
+        break;
+    }
+    return QStringLiteral("News.dat");
+}

@@ -1,0 +1,268 @@
+#include "TestEnvironment.h"
+
+#include "alarms/AlarmPass.h"
+#include "alarms/NextTrigger.h"
+#include "storage/Clock.h"
+
+#include <QtTest>
+
+namespace {
+
+// A time of day as the editor's time picker gives it: the bare fraction of a day.
+double timeOfDay(const QString& text) {
+    const QTime t = QTime::fromString(text, text.size() > 5 ? QStringLiteral("HH:mm:ss")
+                                                            : QStringLiteral("HH:mm"));
+    Q_ASSERT(t.isValid());
+    return EncodeTime(t.hour(), t.minute(), t.second());
+}
+
+// "2024-05-06 10:00", with optional ":ss". 2024-05-06 is a Monday.
+TDateTime at(const QString& text) {
+    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+    const QString time = text.mid(11);
+    const QTime t = QTime::fromString(time, time.size() > 5 ? QStringLiteral("HH:mm:ss")
+                                                            : QStringLiteral("HH:mm"));
+    Q_ASSERT(date.isValid() && t.isValid());
+    return FromQDate(date) + EncodeTime(t.hour(), t.minute(), t.second());
+}
+
+const QString kPassAt = QStringLiteral("2024-05-06 09:59:30");
+
+// A daily alarm at time, made the evening before the pass, as the editor makes it.
+TAlarm daily(const QString& name, const QString& time) {
+    TAlarm a;
+    a.Name = name;
+    a.Type = Daily;
+    a.Time = timeOfDay(time);
+    a.Active = true;
+    a.Methods = MethodSound;
+    a.LastTrigger = -1.0;
+    a.StartFrom = at("2024-05-05 20:00");
+    a.NextTrigger = ComputeNextTrigger(a, a.StartFrom);
+    return a;
+}
+
+TAlarm once(const QString& name, const QString& date, const QString& time) {
+    TAlarm a = daily(name, time);
+    const QDate d = QDate::fromString(date, Qt::ISODate);
+    a.Type = Once;
+    a.Day = d.day();
+    a.Month = d.month();
+    a.Year = d.year();
+    a.StartFrom = -1.0;
+    a.NextTrigger = ComputeNextTrigger(a, at("2024-05-05 20:00"));
+    return a;
+}
+
+void add(TAlarmList& list, TAlarm alarm) {
+    alarm.UniqueID = QStringLiteral("%1").arg(list.count() + 1, 8, 10, QLatin1Char('0'));
+    const QString id = alarm.UniqueID;
+    list.append(id, std::make_unique<TAlarm>(std::move(alarm)));
+}
+
+QStringList names(const TAlarmList& list) {
+    QStringList result;
+    for (int i = 0; i < list.count(); ++i)
+        result << list.at(i).Name;
+    return result;
+}
+
+// What a real sound action does to the record while it runs: adds the popup for this firing.
+void markAsFiring(TAlarm& alarm) {
+    alarm.Methods |= MethodPopup;
+    alarm.PopupOption = QStringLiteral("\r\nThe sound could not be played.");
+}
+
+} // namespace
+
+class TestAlarmPass : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_env = std::make_unique<TestEnvironment>();
+        Clock::Set(at(kPassAt));
+    }
+    void cleanup() {
+        Clock::Reset();
+        m_env.reset();
+    }
+
+    void firesDueAlarmsInListOrder_data();
+    void firesDueAlarmsInListOrder();
+    void alarmThatCannotBeComputedIsSkipped();
+    void failingHooksSkipNoAlarm();
+    void userChangesListDuringActions_data();
+    void userChangesListDuringActions();
+
+private:
+    std::unique_ptr<TestEnvironment> m_env;
+};
+
+void TestAlarmPass::firesDueAlarmsInListOrder_data() {
+    QTest::addColumn<bool>("autoDelete");
+    QTest::addColumn<QStringList>("remaining");
+    QTest::addColumn<int>("refills");
+
+    QTest::newRow("fired once alarms deleted, two in a row among them")
+        << true << QStringList{"C daily later", "E daily now"} << 3;
+    QTest::newRow("fired once alarms kept")
+        << false
+        << QStringList{"A once missed", "B once now", "C daily later", "D once missed",
+                       "E daily now"}
+        << 0;
+}
+
+void TestAlarmPass::firesDueAlarmsInListOrder() {
+    QFETCH(bool, autoDelete);
+    QFETCH(QStringList, remaining);
+    QFETCH(int, refills);
+
+    TAlarmList list;
+    add(list, once("A once missed", "2024-05-06", "08:00"));
+    add(list, once("B once now", "2024-05-06", "10:00"));
+    add(list, daily("C daily later", "11:00"));
+    add(list, once("D once missed", "2024-05-05", "23:00"));
+    add(list, daily("E daily now", "10:00"));
+
+    QStringList fired;
+    int listChanged = 0;
+    AlarmPassHooks hooks;
+    hooks.fire = [&](TAlarm& a, bool late, TDateTime) {
+        fired << a.Name + (late ? " (late)" : "");
+    };
+    hooks.listChanged = [&] { ++listChanged; };
+    RunAlarmPass(list, autoDelete, hooks);
+
+    QCOMPARE(fired, (QStringList{"A once missed (late)", "B once now", "D once missed (late)",
+                                 "E daily now"}));
+    QCOMPARE(names(list), remaining);
+    QCOMPARE(listChanged, refills);
+
+    // The next pass, a minute later, finds nothing new to fire.
+    fired.clear();
+    Clock::Set(at("2024-05-06 10:00:30"));
+    RunAlarmPass(list, autoDelete, hooks);
+    QCOMPARE(fired, QStringList());
+    QCOMPARE(names(list), remaining);
+}
+
+void TestAlarmPass::alarmThatCannotBeComputedIsSkipped() {
+    TAlarmList list;
+    add(list, once("A on 31 April", "2024-04-30", "10:00"));
+    list.at(0).Day = 31; // hand-edited
+    add(list, once("B once now", "2024-05-06", "10:00"));
+    add(list, daily("C daily now", "10:00"));
+    const TAlarm broken = list.at(0);
+
+    QStringList fired;
+    AlarmPassHooks hooks;
+    hooks.fire = [&](TAlarm& a, bool, TDateTime) { fired << a.Name; };
+    RunAlarmPass(list, true, hooks);
+
+    QCOMPARE(fired, (QStringList{"B once now", "C daily now"}));
+    QCOMPARE(names(list), (QStringList{"A on 31 April", "C daily now"}));
+    QVERIFY(list.at(0) == broken);
+}
+
+void TestAlarmPass::failingHooksSkipNoAlarm() {
+    TAlarmList list;
+    add(list, once("A once now", "2024-05-06", "10:00"));
+    add(list, once("B once now", "2024-05-06", "10:00"));
+    add(list, daily("C daily now", "10:00"));
+
+    QStringList fired;
+    AlarmPassHooks hooks;
+    hooks.fire = [&](TAlarm& a, bool, TDateTime) {
+        fired << a.Name;
+        markAsFiring(a);
+        throw std::runtime_error("no mail server");
+    };
+    hooks.listChanged = [] { throw std::runtime_error("the page could not refill"); };
+    RunAlarmPass(list, true, hooks);
+
+    QCOMPARE(fired, (QStringList{"A once now", "B once now", "C daily now"}));
+    QCOMPARE(names(list), QStringList{"C daily now"});
+    QCOMPARE(list.at(0).Methods, quint8(MethodSound));
+    QCOMPARE(list.at(0).PopupOption, QString());
+}
+
+// The sound and e-mail actions let the user act on the window while they run. Whatever the user
+// does to the list then, every alarm still in it is checked once, and a record that has left the
+// list is never touched again.
+void TestAlarmPass::userChangesListDuringActions_data() {
+    QTest::addColumn<QStringList>("deleted");
+    QTest::addColumn<bool>("addsOne");
+    QTest::addColumn<QStringList>("fired");
+    QTest::addColumn<QStringList>("remaining");
+
+    QTest::newRow("deletes the alarm that is firing")
+        << QStringList{"B"} << false << QStringList{"A", "B", "C", "D"}
+        << QStringList{"A", "C", "D"};
+    QTest::newRow("deletes one already checked")
+        << QStringList{"A"} << false << QStringList{"A", "B", "C", "D"}
+        << QStringList{"B", "C", "D"};
+    QTest::newRow("deletes one not yet checked")
+        << QStringList{"C"} << false << QStringList{"A", "B", "D"} << QStringList{"A", "B", "D"};
+    QTest::newRow("deletes the firing one and the one before")
+        << QStringList{"A", "B"} << false << QStringList{"A", "B", "C", "D"}
+        << QStringList{"C", "D"};
+    QTest::newRow("deletes the firing one and the one after")
+        << QStringList{"B", "C"} << false << QStringList{"A", "B", "D"} << QStringList{"A", "D"};
+    QTest::newRow("adds an alarm that is due")
+        << QStringList{} << true << QStringList{"A", "B", "C", "D", "E"}
+        << QStringList{"A", "B", "C", "D", "E"};
+    QTest::newRow("deletes the firing one and adds one")
+        << QStringList{"B"} << true << QStringList{"A", "B", "C", "D", "E"}
+        << QStringList{"A", "C", "D", "E"};
+}
+
+void TestAlarmPass::userChangesListDuringActions() {
+    QFETCH(QStringList, deleted);
+    QFETCH(bool, addsOne);
+    QFETCH(QStringList, fired);
+    QFETCH(QStringList, remaining);
+
+    // Deleted records are either freed, as the Alarms page does, or kept alive here so that a
+    // write into them after they left the list shows.
+    for (bool autoDelete : {false, true}) {
+        for (bool keepDeleted : {false, true}) {
+            TAlarmList list;
+            for (const char* name : {"A", "B", "C", "D"})
+                add(list, daily(name, "10:00"));
+
+            std::vector<std::unique_ptr<TAlarm>> deletedByUser;
+            QStringList firedNow;
+            AlarmPassHooks hooks;
+            hooks.fire = [&](TAlarm& a, bool, TDateTime) {
+                firedNow << a.Name;
+                markAsFiring(a);
+                if (a.Name != "B")
+                    return;
+                for (const QString& name : deleted) {
+                    auto record = list.take(names(list).indexOf(name));
+                    if (keepDeleted)
+                        deletedByUser.push_back(std::move(record));
+                }
+                if (addsOne)
+                    add(list, daily("E", "10:00"));
+            };
+            RunAlarmPass(list, autoDelete, hooks);
+
+            QCOMPARE(firedNow, fired);
+            QCOMPARE(names(list), remaining);
+            for (int i = 0; i < list.count(); ++i) {
+                QCOMPARE(list.at(i).Methods, quint8(MethodSound));
+                QCOMPARE(list.at(i).PopupOption, QString());
+            }
+            for (const auto& record : deletedByUser) {
+                // One that left the list during its own firing is not restored afterwards.
+                if (record->Name == "B")
+                    QCOMPARE(record->Methods, quint8(MethodSound | MethodPopup));
+            }
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(TestAlarmPass)
+#include "tst_alarm_pass.moc"

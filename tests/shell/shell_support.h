@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Helpers the shell tests share: a private runtime folder (so no test ever meets a real running
+// organizer, nor another test's), quiet start-up settings, and the organizer program itself.
+class RuntimeFolder {
+public:
+    RuntimeFolder();
+    ~RuntimeFolder();
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_old;
+};
+
+// No tip of the day and no wizard at the first activation: tests that do not ask for them must
+// never meet a modal dialog.
+void PrepareQuietStart();
+
+// The organizer executable of this build.
+QString OrganizerProgram();
+
+// Starts the organizer with the test's environment; the caller waits for it.
+void StartOrganizer(QProcess& process, const QStringList& arguments);
+
+// True once a copy of the organizer answers on the runtime folder's socket.
+bool WaitForRunningCopy(int timeoutMs = 20000);

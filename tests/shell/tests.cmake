@@ -1,0 +1,6 @@
+# The shell tests start the organizer itself as a second copy, or to stop it with a signal.
+foreach(shell_test tst_single_instance tst_termination)
+    if(TARGET ${shell_test})
+        add_dependencies(${shell_test} Dorvane98)
+    endif()
+endforeach()
