@@ -79,6 +79,8 @@ PrintSettings PrintSettings::Load(PreferenceStore& store) {
     store.SetProgramKey(kPrinting);
     s.DocumentFont = LoadStoredFont(store, QStringLiteral("DefaultFont"), def.DocumentFont);
     s.LineSpacing = store.ReadValue(QStringLiteral("LineSpacing"), def.LineSpacing);
+    if (s.LineSpacing < 0 || s.LineSpacing > 3)
+        s.LineSpacing = def.LineSpacing;
     s.LeftBorder = store.ReadValue(QStringLiteral("cbLeftBorder"), def.LeftBorder);
     s.TopBorder = store.ReadValue(QStringLiteral("cbTopBorder"), def.TopBorder);
     s.BottomBorder = store.ReadValue(QStringLiteral("cbBottomBorder"), def.BottomBorder);

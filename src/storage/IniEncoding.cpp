@@ -17,10 +17,19 @@ QString EncodeIniString(const QString& text) {
     result.append(u'"');
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case u'"': result.append(QChar(0x02)); break;
-        case u'\r': result.append(QChar(0x03)); break;
-        case u'\n': result.append(QChar(0x04)); break;
-        default: result.append(c);
+        case u'"':
+            result.append(QChar(0x02));
+            break;
+        case u'\r':
+            result.append(QChar(0x03));
+            break;
+        case u'\n':
+            result.append(QChar(0x04));
+            break;
+        case 0:
+            break; // a NUL would end the file's text when it is read back
+        default:
+            result.append(c);
         }
     }
     result.append(u'"');
@@ -32,10 +41,17 @@ namespace {
 void restoreCodes(QString& text) {
     for (QChar& c : text) {
         switch (c.unicode()) {
-        case 0x02: c = u'"'; break;
-        case 0x03: c = u'\r'; break;
-        case 0x04: c = u'\n'; break;
-        default: break;
+        case 0x02:
+            c = u'"';
+            break;
+        case 0x03:
+            c = u'\r';
+            break;
+        case 0x04:
+            c = u'\n';
+            break;
+        default:
+            break;
         }
     }
 }
@@ -105,7 +121,9 @@ QString FloatToIniText(double value) {
 
 namespace {
 
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool isBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 // Blanks around, an optional sign, digits with at most one point, an optional exponent.
 bool parseFloat(QByteArrayView text, double& result) {

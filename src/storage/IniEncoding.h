@@ -9,7 +9,8 @@
 const QString& MissingText();
 
 // Every double quote becomes 0x02, every CR 0x03, every LF 0x04, and the whole is wrapped in
-// double quotes, so any text fits on one line and keeps its leading and trailing blanks.
+// double quotes, so any text fits on one line and keeps its leading and trailing blanks. A NUL
+// character is dropped: it would cut the file short when read back.
 QString EncodeIniString(const QString& text);
 QString DecodeIniString(const QString& text);
 // The same straight from a file's UTF-8 bytes.

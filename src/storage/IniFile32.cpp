@@ -20,7 +20,9 @@ namespace {
 // Long sections get a key index; short ones (a record's two dozen keys) are scanned by hash.
 constexpr std::size_t kIndexedSectionSize = 64;
 
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool isBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 bool isHeaderText(QByteArrayView trimmed) {
     return !trimmed.isEmpty() && trimmed.front() == '[' && trimmed.back() == ']';
@@ -213,7 +215,10 @@ TIniFile32::TIniFile32(const QString& fileName) : m_fileName(fileName) {
     QFile file(fileName);
     if (!file.exists())
         return;
-    if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly))
+    if (QFileInfo(fileName).isDir())
+        throw DataFileError(QStringLiteral("Cannot open %1: it is a folder, not a file.")
+                                .arg(QDir::toNativeSeparators(fileName)));
+    if (!file.open(QIODevice::ReadOnly))
         throw DataFileError(QStringLiteral("Cannot open %1: %2.")
                                 .arg(QDir::toNativeSeparators(fileName), file.errorString()));
     QByteArray bytes = file.readAll();
@@ -244,7 +249,8 @@ void TIniFile32::parse(QByteArray bytes) {
     while (start < size) {
         // A line ends at CR, LF or CR LF; both searches run over whole lines at a time.
         if (!nextLf || nextLf < data + start) {
-            nextLf = static_cast<const char*>(std::memchr(data + start, '\n', size_t(size - start)));
+            nextLf =
+                static_cast<const char*>(std::memchr(data + start, '\n', size_t(size - start)));
             if (!nextLf)
                 nextLf = data + size;
         }
@@ -454,7 +460,9 @@ void TIniFile32::WriteBool(const QString& section, const QString& key, bool valu
     WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool TIniFile32::SectionExists(const QString& section) const { return findSection(section) >= 0; }
+bool TIniFile32::SectionExists(const QString& section) const {
+    return findSection(section) >= 0;
+}
 
 int TIniFile32::HighestSectionNumber(const QString& prefix) const {
     const QByteArray folded = foldedHeaderOf(prefix).chopped(1);
@@ -513,7 +521,9 @@ QByteArray TIniFile32::Bytes() const {
     return bytes;
 }
 
-QString TIniFile32::Text() const { return QString::fromUtf8(Bytes()); }
+QString TIniFile32::Text() const {
+    return QString::fromUtf8(Bytes());
+}
 
 void TIniFile32::UpdateFile() {
     WriteFileAtomically(m_fileName, Bytes());

@@ -38,12 +38,15 @@ public:
         return -1;
     }
 
-    T& append(const QString& id, std::unique_ptr<T> record) {
+    // The record is taken by reference to an rvalue, so that append(r->UniqueID, std::move(r))
+    // reads the identifier before the record moves.
+    T& append(const QString& id, std::unique_ptr<T>&& record) {
         return insert(count(), id, std::move(record));
     }
-    T& insert(int i, const QString& id, std::unique_ptr<T> record) {
-        ++m_ids[id.toUpper()];
-        auto it = m_entries.emplace(m_entries.begin() + i, id, std::move(record));
+    T& insert(int i, const QString& id, std::unique_ptr<T>&& record) {
+        const QString key = id;
+        ++m_ids[key.toUpper()];
+        auto it = m_entries.emplace(m_entries.begin() + i, key, std::move(record));
         return *it->second;
     }
     std::unique_ptr<T> take(int i) {

@@ -37,13 +37,23 @@ private slots:
 void TestValueEncodings::encodeIniString_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("encoded");
-    QTest::newRow("empty") << "" << "\"\"";
-    QTest::newRow("plain") << "abc" << "\"abc\"";
-    QTest::newRow("quotes") << "say \"hi\"" << "\"say \x02hi\x02\"";
-    QTest::newRow("CR LF") << "a\r\nb" << "\"a\x03\x04" "b\"";
-    QTest::newRow("lone CR and LF") << "a\rb\nc" << "\"a\x03" "b\x04" "c\"";
-    QTest::newRow("blanks kept") << "  x  " << "\"  x  \"";
-    QTest::newRow("ini characters") << "=;[],\\" << "\"=;[],\\\"";
+    QTest::newRow("empty") << ""
+                           << "\"\"";
+    QTest::newRow("plain") << "abc"
+                           << "\"abc\"";
+    QTest::newRow("quotes") << "say \"hi\""
+                            << "\"say \x02hi\x02\"";
+    QTest::newRow("CR LF") << "a\r\nb"
+                           << "\"a\x03\x04"
+                              "b\"";
+    QTest::newRow("lone CR and LF") << "a\rb\nc"
+                                    << "\"a\x03"
+                                       "b\x04"
+                                       "c\"";
+    QTest::newRow("blanks kept") << "  x  "
+                                 << "\"  x  \"";
+    QTest::newRow("ini characters") << "=;[],\\"
+                                    << "\"=;[],\\\"";
 }
 
 void TestValueEncodings::encodeIniString() {
@@ -57,14 +67,22 @@ void TestValueEncodings::encodeIniString() {
 void TestValueEncodings::decodeIniString_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("decoded");
-    QTest::newRow("empty stays empty") << "" << "";
-    QTest::newRow("one quote") << "\"" << "";
-    QTest::newRow("two quotes") << "\"\"" << "";
-    QTest::newRow("no quotes at all") << "plain" << "plain";
-    QTest::newRow("leading quote only") << "\"abc" << "abc";
-    QTest::newRow("trailing quote only") << "abc\"" << "abc";
-    QTest::newRow("only one quote dropped each side") << "\"\"a\"\"" << "\"a\"";
-    QTest::newRow("codes mapped back") << "\"\x02\x03\x04\"" << "\"\r\n";
+    QTest::newRow("empty stays empty") << ""
+                                       << "";
+    QTest::newRow("one quote") << "\""
+                               << "";
+    QTest::newRow("two quotes") << "\"\""
+                                << "";
+    QTest::newRow("no quotes at all") << "plain"
+                                      << "plain";
+    QTest::newRow("leading quote only") << "\"abc"
+                                        << "abc";
+    QTest::newRow("trailing quote only") << "abc\""
+                                         << "abc";
+    QTest::newRow("only one quote dropped each side") << "\"\"a\"\""
+                                                      << "\"a\"";
+    QTest::newRow("codes mapped back") << "\"\x02\x03\x04\""
+                                       << "\"\r\n";
 }
 
 void TestValueEncodings::decodeIniString() {
@@ -76,6 +94,10 @@ void TestValueEncodings::decodeIniString() {
 void TestValueEncodings::missingTextIsOneByte() {
     QCOMPARE(MissingText(), QString(QChar(0x01)));
     QVERIFY(EncodeIniString(QString()) != MissingText());
+    // A NUL inside a text would end the file's text on the next load, losing every record after
+    // it: it is dropped.
+    QCOMPARE(EncodeIniString(QString(reinterpret_cast<const QChar*>(u"a\0b"), 3)),
+             QStringLiteral("\"ab\""));
 }
 
 void TestValueEncodings::floatToIniText_data() {
@@ -164,16 +186,17 @@ void TestValueEncodings::fileText_data() {
     QTest::newRow("ascii") << QByteArray("abc") << "abc" << false << false;
     QTest::newRow("utf-8") << QByteArray("\xC3\xA9t\xC3\xA9") << QStringLiteral("\u00E9t\u00E9")
                            << false << false;
-    QTest::newRow("byte order mark dropped") << QByteArray("\xEF\xBB\xBFx") << "x" << false << false;
+    QTest::newRow("byte order mark dropped")
+        << QByteArray("\xEF\xBB\xBFx") << "x" << false << false;
     QTest::newRow("windows-1252") << QByteArray("\xE9t\xE9 \x80 \x93q\x94 \x9F")
                                   << QStringLiteral("\u00E9t\u00E9 \u20AC \u201Cq\u201D \u0178")
                                   << true << false;
-    QTest::newRow("unassigned 1252 bytes") << QByteArray("\x81\x8D\x8F\x90\x9D")
-                                           << QStringLiteral("\u0081\u008D\u008F\u0090\u009D")
-                                           << true << false;
+    QTest::newRow("unassigned 1252 bytes")
+        << QByteArray("\x81\x8D\x8F\x90\x9D") << QStringLiteral("\u0081\u008D\u008F\u0090\u009D")
+        << true << false;
     QTest::newRow("nul ends the text") << QByteArray("ab\0cd", 5) << "ab" << false << true;
-    QTest::newRow("invalid utf-8 after nul is ignored") << QByteArray("ab\0\xE9", 4) << "ab"
-                                                        << false << true;
+    QTest::newRow("invalid utf-8 after nul is ignored")
+        << QByteArray("ab\0\xE9", 4) << "ab" << false << true;
 }
 
 void TestValueEncodings::fileText() {

@@ -1,5 +1,6 @@
 #include "shell/ui/DorvaneProgram.h"
 
+#include "mail/ui/DesktopMailFrontEnd.h"
 #include "shell/StartupSwitches.h"
 #include "shell/ui/Artwork.h"
 #include "shell/ui/TfrmMain.h"
@@ -18,6 +19,8 @@ int RunDorvane(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     QCoreApplication::setQuitLockEnabled(false);
     QApplication::setWindowIcon(Artwork::ProgramIcon());
+    // Mail jobs show their progress windows and reach the keyring through the desktop.
+    InstallDesktopMailFrontEnd();
 
     const StartupSwitches switches = StartupSwitches::Parse(app.arguments().mid(1));
     if (!switches.Error.isEmpty()) {

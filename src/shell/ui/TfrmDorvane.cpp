@@ -1,5 +1,7 @@
 #include "shell/ui/TfrmDorvane.h"
 
+#include "printing/ui/SystemPrinter.h"
+#include "printing/ui/TfrmPrint.h"
 #include "shell/SingleInstance.h"
 #include "shell/UpdaterCommand.h"
 #include "shell/WindowPosition.h"
@@ -28,8 +30,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPageSetupDialog>
-#include <QPrinter>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStackedWidget>
@@ -161,8 +161,29 @@ TfrmDorvane::TfrmDorvane(PreferenceStore& store, QWidget* parent)
     if (!m_loadErrors.isEmpty())
         ShowInfoBox(ApplicationTitle(), m_loadErrors.join(QStringLiteral("\n\n")));
 
+    createPageContents();
     RebuildListImages();
+    connectPrintWindow();
     qApp->installEventFilter(this);
+}
+
+// The pages' lists, detail panels, toolbar buttons and commands, each built by its own
+// subsystem once the data files are loaded.
+void TfrmDorvane::createPageContents() {}
+
+// The print windows open the Options dialog on its printing tabs and report to the status bar.
+void TfrmDorvane::connectPrintWindow() {
+    TfrmPrint::ShowOptions = [this](QWidget* parent, TfrmPrint::OptionsPage page) {
+        TfrmOptions dialog(*this, parent);
+        dialog.LoadOptions();
+        dialog.ShowTab(page == TfrmPrint::OptionsPage::HeadersFooters ? TfrmOptions::HeadersFooters
+                                                                      : TfrmOptions::Printing);
+        if (DialogSeam::Exec(dialog) == QDialog::Accepted) {
+            dialog.ApplyOptions();
+            dialog.SaveOptions();
+        }
+    };
+    TfrmPrint::ShowMainStatus = [this](const QString& text) { SetStatusMessage(text); };
 }
 
 TfrmDorvane::~TfrmDorvane() {
@@ -655,6 +676,7 @@ void TfrmDorvane::RebuildListImages() {
 }
 
 void TfrmDorvane::LoadViewSettings() {
+    const PreferenceBatch batch;
     // 1. The stored options, as the Options dialog would apply them.
     ApplyOptionValues(OptionValues::Load(m_store));
 
@@ -712,6 +734,7 @@ void TfrmDorvane::LoadViewSettings() {
 }
 
 void TfrmDorvane::SaveViewSettings() {
+    const PreferenceBatch batch;
     // Every option is written back, with its default where it was missing.
     OptionValues::Load(m_store).Save(m_store);
 
@@ -867,9 +890,8 @@ void TfrmDorvane::centreOnThis(QWidget* dialog) const {
 }
 
 void TfrmDorvane::itmPrinterSetupClick() {
-    QPrinter printer;
-    QPageSetupDialog dialog(&printer, this);
-    DialogSeam::Exec(dialog);
+    // The one printer the print windows use, so that the set-up carries over to them.
+    RunPrinterSetup(this);
 }
 
 void TfrmDorvane::itmCloseWindowClick() {

@@ -170,6 +170,8 @@ protected:
 
 private:
     void createPages();
+    void createPageContents();
+    void connectPrintWindow();
     void createNavigationBar();
     void createMenus();
     void createStatusBar();

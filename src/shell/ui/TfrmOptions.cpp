@@ -1,5 +1,8 @@
 #include "shell/ui/TfrmOptions.h"
 
+#include "mail/MailSettings.h"
+#include "mail/ui/MailLoginPanel.h"
+
 #include "shell/OptionValues.h"
 #include "shell/ui/Artwork.h"
 #include "shell/ui/OptionsColorSelector.h"
@@ -198,6 +201,7 @@ struct TfrmOptions::Controls {
     QLineEdit* ebxEMailName = nullptr;
     QLineEdit* ebxEMailAddress = nullptr;
     QWidget* pnlMailLogin = nullptr;
+    MailLoginPanel* mailLogin = nullptr;
     // Printing
     QComboBox* cbLineSpacing = nullptr;
     QLabel* lblDocumentFont = nullptr;
@@ -407,6 +411,12 @@ QWidget* TfrmOptions::Controls::BuildEMail() {
     pnlMailLogin = named(new QWidget, "pnlMailLogin");
     auto* loginLayout = new QVBoxLayout(pnlMailLogin);
     loginLayout->setContentsMargins(0, 0, 0, 0);
+    mailLogin = new MailLoginPanel(pnlMailLogin);
+    mailLogin->CurrentSettings = [this] {
+        return MailSettings{ebxSMTPServer->text(), ebxEMailName->text(), ebxEMailAddress->text(),
+                            mailLogin->ebxSMTPUser->text()};
+    };
+    loginLayout->addWidget(mailLogin);
 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(group);
@@ -769,6 +779,7 @@ void TfrmOptions::LoadOptions() {
     (m_target.StartPageChoice() == 1 ? c.rbStartHome : c.rbStartLast)->setChecked(true);
 
     c.ShowValues(values);
+    c.mailLogin->Load();
 }
 
 void TfrmOptions::SaveOptions() {
@@ -779,6 +790,7 @@ void TfrmOptions::SaveOptions() {
         m_target.SetStartPageChoice(2);
     PreferenceStore store;
     c.Values().Save(store);
+    c.mailLogin->Save();
 }
 
 void TfrmOptions::ApplyOptions() {
