@@ -95,12 +95,11 @@ void WriteAlarm(TIniFile32& ini, const QString& s, const TAlarm& a) {
 
 } // namespace
 
-void LoadAlarms(TAlarmList& list, const QString& path) {
-    auto ini = OpenForLoad(path);
-    const int count = RecordSectionCount(*ini, kPrefix);
+void ReadAlarms(const TIniFile32& ini, TAlarmList& list) {
+    const int count = RecordSectionCount(ini, kPrefix);
     for (int n = 1; n <= count; ++n) {
         bool hasName = false;
-        std::unique_ptr<TAlarm> alarm = ReadAlarm(*ini, kPrefix + QString::number(n), hasName);
+        std::unique_ptr<TAlarm> alarm = ReadAlarm(ini, kPrefix + QString::number(n), hasName);
         if (alarm->UniqueID == MissingText())
             alarm->UniqueID = NewUniqueID(list);
         if (hasName) {
@@ -108,6 +107,11 @@ void LoadAlarms(TAlarmList& list, const QString& path) {
             list.append(id, std::move(alarm));
         }
     }
+}
+
+void LoadAlarms(TAlarmList& list, const QString& path) {
+    auto ini = OpenForLoad(path);
+    ReadAlarms(*ini, list);
     FinishLoad(*ini);
 }
 

@@ -80,15 +80,14 @@ void WriteAppointment(TIniFile32& ini, const QString& s, const TAppointment& a) 
 
 } // namespace
 
-void LoadAppointments(TAppointmentList& list, AppointmentNames& names, const QString& path) {
-    auto ini = OpenForLoad(path);
-    names.WithWhoNames = ReadNameList(*ini, kWithWho);
-    names.WhereNames = ReadNameList(*ini, kWhere);
-    const int count = RecordSectionCount(*ini, kPrefix);
+void ReadAppointments(const TIniFile32& ini, TAppointmentList& list, AppointmentNames& names) {
+    names.WithWhoNames = ReadNameList(ini, kWithWho);
+    names.WhereNames = ReadNameList(ini, kWhere);
+    const int count = RecordSectionCount(ini, kPrefix);
     for (int n = 1; n <= count; ++n) {
         bool hasName = false;
         std::unique_ptr<TAppointment> appointment =
-            ReadAppointment(*ini, kPrefix + QString::number(n), hasName);
+            ReadAppointment(ini, kPrefix + QString::number(n), hasName);
         if (appointment->UniqueID == MissingText())
             appointment->UniqueID = NewUniqueID(list);
         if (hasName) {
@@ -96,6 +95,11 @@ void LoadAppointments(TAppointmentList& list, AppointmentNames& names, const QSt
             list.append(id, std::move(appointment));
         }
     }
+}
+
+void LoadAppointments(TAppointmentList& list, AppointmentNames& names, const QString& path) {
+    auto ini = OpenForLoad(path);
+    ReadAppointments(*ini, list, names);
     FinishLoad(*ini);
 }
 

@@ -47,13 +47,12 @@ void WriteNote(TIniFile32& ini, const QString& s, const TNotes& n) {
 
 } // namespace
 
-void LoadNotes(TNoteList& list, const QString& path) {
-    auto ini = OpenForLoad(path);
+void ReadNotes(const TIniFile32& ini, TNoteList& list) {
     const qint32 today = WholeDays(Clock::Now());
-    const int count = RecordSectionCount(*ini, kPrefix);
+    const int count = RecordSectionCount(ini, kPrefix);
     for (int n = 1; n <= count; ++n) {
         bool hasName = false;
-        std::unique_ptr<TNotes> note = ReadNote(*ini, kPrefix + QString::number(n), today, hasName);
+        std::unique_ptr<TNotes> note = ReadNote(ini, kPrefix + QString::number(n), today, hasName);
         if (note->UniqueID == MissingText())
             note->UniqueID = NewUniqueID(list);
         if (hasName) {
@@ -61,6 +60,11 @@ void LoadNotes(TNoteList& list, const QString& path) {
             list.append(id, std::move(note));
         }
     }
+}
+
+void LoadNotes(TNoteList& list, const QString& path) {
+    auto ini = OpenForLoad(path);
+    ReadNotes(*ini, list);
     FinishLoad(*ini);
 }
 

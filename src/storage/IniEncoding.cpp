@@ -12,27 +12,20 @@ const QString& MissingText() {
 }
 
 QString EncodeIniString(const QString& text) {
-    QString result;
-    result.reserve(text.size() + 2);
-    result.append(u'"');
+    QString result(text.size() + 2, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    *out++ = u'"';
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case u'"':
-            result.append(QChar(0x02));
-            break;
-        case u'\r':
-            result.append(QChar(0x03));
-            break;
-        case u'\n':
-            result.append(QChar(0x04));
-            break;
-        case 0:
-            break; // a NUL would end the file's text when it is read back
-        default:
-            result.append(c);
+        case u'"': *out++ = 0x02; break;
+        case u'\r': *out++ = 0x03; break;
+        case u'\n': *out++ = 0x04; break;
+        case 0: break; // a NUL would end the file's text when it is read back
+        default: *out++ = c.unicode();
         }
     }
-    result.append(u'"');
+    *out++ = u'"';
+    result.truncate(out - reinterpret_cast<const char16_t*>(result.constData()));
     return result;
 }
 
@@ -90,33 +83,51 @@ QString FloatToIniText(double value) {
         return QStringLiteral("0");
     // 15 significant digits, correctly rounded: d.dddddddddddddde[+-]x. to_chars never looks
     // at the C locale, which Qt sets from the user's environment.
-    char buffer[40] = {};
-    std::to_chars(buffer, buffer + sizeof buffer - 1, value, std::chars_format::scientific, 14);
-    const char* p = buffer;
-    QString sign;
-    if (*p == '-') {
-        sign = QStringLiteral("-");
-        ++p;
-    }
-    QString digits;
+    char scientific[40] = {};
+    std::to_chars(scientific, scientific + sizeof scientific - 1, std::fabs(value),
+                  std::chars_format::scientific, 14);
+    char digits[16];
+    int count = 0;
+    const char* p = scientific;
     for (; *p && *p != 'e'; ++p)
         if (*p != '.')
-            digits.append(QLatin1Char(*p));
+            digits[count++] = *p;
     const int exponent = std::atoi(p + 1);
-    while (digits.size() > 1 && digits.endsWith(u'0'))
-        digits.chop(1);
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
 
+    char text[48];
+    char* out = text;
+    if (value < 0)
+        *out++ = '-';
+    const auto put = [&out](const char* from, int n) {
+        for (int i = 0; i < n; ++i)
+            *out++ = from[i];
+    };
     if (exponent >= 15 || exponent < -5) {
-        QString mantissa = digits.left(1);
-        if (digits.size() > 1)
-            mantissa += u'.' + digits.mid(1);
-        return sign + mantissa + u'E' + QString::number(exponent);
+        *out++ = digits[0];
+        if (count > 1) {
+            *out++ = '.';
+            put(digits + 1, count - 1);
+        }
+        *out++ = 'E';
+        out = std::to_chars(out, text + sizeof text, exponent).ptr;
+    } else if (exponent < 0) {
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = -exponent - 1; i > 0; --i)
+            *out++ = '0';
+        put(digits, count);
+    } else if (count <= exponent + 1) {
+        put(digits, count);
+        for (int i = exponent + 1 - count; i > 0; --i)
+            *out++ = '0';
+    } else {
+        put(digits, exponent + 1);
+        *out++ = '.';
+        put(digits + exponent + 1, count - exponent - 1);
     }
-    if (exponent < 0)
-        return sign + QStringLiteral("0.") + QString(-exponent - 1, u'0') + digits;
-    if (digits.size() <= exponent + 1)
-        return sign + digits + QString(exponent + 1 - digits.size(), u'0');
-    return sign + digits.left(exponent + 1) + u'.' + digits.mid(exponent + 1);
+    return QString::fromLatin1(text, out - text);
 }
 
 namespace {

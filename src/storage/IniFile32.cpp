@@ -65,22 +65,20 @@ QByteArray foldedHeaderOf(const QString& section) {
     return folded;
 }
 
-// Appends text as UTF-8 without a temporary copy.
-void appendUtf8(QByteArray& out, QStringView text) {
-    const qsizetype old = out.size();
-    const qsizetype needed = old + text.size() * 3;
-    if (out.capacity() < needed)
-        out.reserve(std::max(needed, out.capacity() * 2));
-    out.resize(needed);
-    char* p = out.data() + old;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
+quint64 keyBitsOf(quint32 hash) { return (1ull << (hash & 63)) | (1ull << ((hash >> 6) & 63)); }
+
+// Writes text as UTF-8 at p, which has room for three bytes per character; returns the end.
+char* putUtf8(char* p, QStringView text) {
+    const char16_t* in = text.utf16();
+    const char16_t* end = in + text.size();
+    while (in < end) {
+        char32_t c = *in++;
         if (c < 0x80) {
             *p++ = char(c);
             continue;
         }
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        if (QChar::isHighSurrogate(c) && in < end && QChar::isLowSurrogate(*in))
+            c = QChar::surrogateToUcs4(char16_t(c), *in++);
         else if (QChar::isSurrogate(c))
             c = 0xFFFD;
         if (c < 0x800) {
@@ -95,7 +93,7 @@ void appendUtf8(QByteArray& out, QStringView text) {
         }
         *p++ = char(0x80 | (c & 0x3F));
     }
-    out.resize(p - out.constData());
+    return p;
 }
 
 // The decimal form of n without leading zeros, or 0 if text is not one.
@@ -270,11 +268,17 @@ void TIniFile32::addParsedLine(const Line& line) {
         Block& block = m_blocks.emplace_back();
         block.hasHeader = true;
         block.header = line;
+        block.body.reserve(32); // a record's two dozen keys fit without growing
         registerHeader(int(m_blocks.size()) - 1);
         return;
     }
-    Block& block = m_blocks.back();
+    addToBlock(m_blocks.back(), line);
+}
+
+void TIniFile32::addToBlock(Block& block, const Line& line) {
     block.body.push_back(line);
+    if (line.keyLength > 0)
+        block.keyBits |= keyBitsOf(line.keyHash);
     if (block.body.size() > kIndexedSectionSize || block.keyIndex)
         indexBlockKey(block, int(block.body.size()) - 1);
 }
@@ -297,17 +301,20 @@ TIniFile32::Line TIniFile32::makeLine(qint32 start, qint32 length, bool added) c
 }
 
 TIniFile32::Line TIniFile32::addLine(QStringView first, QStringView second, QStringView third) {
-    const qint32 start = qint32(m_added.size());
-    appendUtf8(m_added, first);
-    appendUtf8(m_added, second);
-    appendUtf8(m_added, third);
+    const qsizetype start = m_added.size();
+    const qsizetype room = start + (first.size() + second.size() + third.size()) * 3;
+    if (m_added.capacity() < room)
+        m_added.reserve(std::max(room, m_added.capacity() * 2));
+    m_added.resize(room);
+    char* end = putUtf8(putUtf8(putUtf8(m_added.data() + start, first), second), third);
+    m_added.resize(end - m_added.constData());
     m_modified = true;
-    return makeLine(start, qint32(m_added.size()) - start, true);
+    return makeLine(qint32(start), qint32(m_added.size() - start), true);
 }
 
 QByteArrayView TIniFile32::textOf(const Line& line) const {
-    const QByteArray& buffer = line.added ? m_added : m_bytes;
-    return QByteArrayView(buffer.constData() + line.start, line.length);
+    const char* buffer = line.added ? m_added.constData() : m_bytes.constData();
+    return QByteArrayView(buffer + line.start, line.length);
 }
 
 QByteArrayView TIniFile32::keyOf(const Line& line) const {
@@ -374,22 +381,26 @@ int TIniFile32::findKey(const Block& block, const KeyProbe& key) const {
     if (block.keyIndex)
         return block.keyIndex->value(key.bytes(), -1);
     const int count = int(block.body.size());
+    const quint32 hash = key.hash();
+    const quint64 bits = keyBitsOf(hash);
+    if ((block.keyBits & bits) != bits)
+        return -1;
+    const auto matches = [&](int i) {
+        const Line& line = block.body[std::size_t(i)];
+        return line.keyHash == hash && key.matches(keyOf(line));
+    };
     if (hasUniqueKeys(block)) {
-        for (int n = 0; n < count; ++n) {
-            const int i = (block.cursor + n) % count;
-            if (key.matches(keyOf(block.body[std::size_t(i)]))) {
-                block.cursor = i + 1;
-                return i;
-            }
-        }
+        for (int i = block.cursor; i < count; ++i)
+            if (matches(i))
+                return block.cursor = i + 1, i;
+        for (int i = 0; i < block.cursor && i < count; ++i)
+            if (matches(i))
+                return block.cursor = i + 1, i;
         return -1;
     }
-    const quint32 hash = key.hash();
-    for (int i = 0; i < count; ++i) {
-        const Line& line = block.body[std::size_t(i)];
-        if (line.keyHash == hash && key.matches(keyOf(line)))
+    for (int i = 0; i < count; ++i)
+        if (matches(i))
             return i;
-    }
     return -1;
 }
 
@@ -429,13 +440,15 @@ void TIniFile32::WriteString(const QString& section, const QString& key, const Q
     const int blockIndex = findSection(section);
     if (blockIndex < 0) {
         // A new section goes at the end, after an empty line.
-        m_blocks.back().body.push_back(addLine({}));
+        addToBlock(m_blocks.back(), addLine({}));
         Block& block = m_blocks.emplace_back();
         block.hasHeader = true;
         block.header = addLine(u"[", section, u"]");
         registerHeader(int(m_blocks.size()) - 1);
+        m_lastSection = section;
+        m_lastBlock = int(m_blocks.size()) - 1;
         if (!key.isEmpty())
-            block.body.push_back(addLine(key, u"=", value));
+            addToBlock(block, addLine(key, u"=", value));
         return;
     }
     if (key.isEmpty())
@@ -447,9 +460,7 @@ void TIniFile32::WriteString(const QString& section, const QString& key, const Q
         return;
     }
     // A new key goes at the end of its section, that is just before the next header line.
-    block.body.push_back(addLine(key, u"=", value));
-    if (block.body.size() > kIndexedSectionSize || block.keyIndex)
-        indexBlockKey(block, int(block.body.size()) - 1);
+    addToBlock(block, addLine(key, u"=", value));
 }
 
 void TIniFile32::WriteInteger(const QString& section, const QString& key, qint32 value) {

@@ -76,11 +76,15 @@ private:
         // where the last one ended. That is exact only when no key occurs twice in the section.
         mutable int cursor = 0;
         mutable qint8 uniqueKeys = -1; // -1 not yet known
+        // Two bits per key hash: a key whose bits are not all set is certainly not here, which
+        // spares a saver's new keys a scan of the section.
+        quint64 keyBits = 0;
     };
     struct KeyProbe;
 
     void parse(QByteArray bytes);
     void addParsedLine(const Line& line);
+    void addToBlock(Block& block, const Line& line);
     Line makeLine(qint32 start, qint32 length, bool added) const;
     Line addLine(QStringView first, QStringView second = {}, QStringView third = {});
     QByteArrayView textOf(const Line& line) const;

@@ -103,14 +103,13 @@ void WriteTask(TIniFile32& ini, const QString& s, const TTask& t) {
 
 } // namespace
 
-void LoadTasks(TTaskList& list, TaskNames& names, const QString& path) {
-    auto ini = OpenForLoad(path);
-    names.InChargeNames = ReadNameList(*ini, kInCharge);
-    names.CategoryNames = ReadNameList(*ini, kCategories);
-    const int count = RecordSectionCount(*ini, kPrefix);
+void ReadTasks(const TIniFile32& ini, TTaskList& list, TaskNames& names) {
+    names.InChargeNames = ReadNameList(ini, kInCharge);
+    names.CategoryNames = ReadNameList(ini, kCategories);
+    const int count = RecordSectionCount(ini, kPrefix);
     for (int n = 1; n <= count; ++n) {
         bool hasName = false;
-        std::unique_ptr<TTask> task = ReadTask(*ini, kPrefix + QString::number(n), hasName);
+        std::unique_ptr<TTask> task = ReadTask(ini, kPrefix + QString::number(n), hasName);
         if (task->UniqueID == MissingText())
             task->UniqueID = NewUniqueID(list);
         if (hasName) {
@@ -118,6 +117,11 @@ void LoadTasks(TTaskList& list, TaskNames& names, const QString& path) {
             list.append(id, std::move(task));
         }
     }
+}
+
+void LoadTasks(TTaskList& list, TaskNames& names, const QString& path) {
+    auto ini = OpenForLoad(path);
+    ReadTasks(*ini, list, names);
     FinishLoad(*ini);
 }
 

@@ -172,6 +172,11 @@ void TestIniFile32::writeBuildsTheFileForm_data() {
     QTest::newRow("from scratch")
         << QString() << QList<Write>{{"General", "Count", "2"}, {"Task1", "Name", "a"}}
         << "\r\n[General]\r\nCount=2\r\n\r\n[Task1]\r\nName=a\r\n";
+    QTest::newRow("several keys into new sections")
+        << QString()
+        << QList<Write>{{"Alarm1", "Name", "a"}, {"Alarm1", "Day", "1"}, {"Alarm2", "Name", "b"},
+                        {"Alarm2", "Day", "2"}, {"alarm1", "Month", "3"}}
+        << "\r\n[Alarm1]\r\nName=a\r\nDay=1\r\n\r\nMonth=3\r\n[Alarm2]\r\nName=b\r\nDay=2\r\n";
     QTest::newRow("replace keeps the position")
         << "[S]\r\nA=1\r\nB=2\r\n" << QList<Write>{{"s", "A", "9"}}
         << "[S]\r\nA=9\r\nB=2\r\n";
