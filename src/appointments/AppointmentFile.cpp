@@ -13,30 +13,6 @@ const QString kWithWho = QStringLiteral("WithWho");
 const QString kWhere = QStringLiteral("Where");
 constexpr int kMaxNames = 50;
 
-// At most kMaxNames names; a longer list in the file keeps its first ones.
-QStringList ReadNameList(const TIniFile32& ini, const QString& section) {
-    const int count = std::min(
-        NumberedKeyCount(ini, section, QStringLiteral("Count"), QStringLiteral("Name")), kMaxNames);
-    QStringList names;
-    names.reserve(count);
-    for (int n = 1; n <= count; ++n)
-        names.append(
-            ini.ReadString(section, QStringLiteral("Name") + QString::number(n), QString()));
-    return names;
-}
-
-// Names are stored as they are, one per line: a line break in one would split the file's line
-// and could start a section of its own.
-void WriteNameList(TIniFile32& ini, const QString& section, const QStringList& names) {
-    const int count = std::min(int(names.size()), kMaxNames);
-    ini.WriteInteger(section, QStringLiteral("Count"), count);
-    for (int n = 1; n <= count; ++n) {
-        QString name = names[n - 1];
-        name.replace(u'\r', u' ').replace(u'\n', u' ');
-        ini.WriteString(section, QStringLiteral("Name") + QString::number(n), name);
-    }
-}
-
 std::unique_ptr<TAppointment> ReadAppointment(const TIniFile32& ini, const QString& s,
                                               bool& hasName) {
     auto appointment = std::make_unique<TAppointment>();
@@ -81,8 +57,8 @@ void WriteAppointment(TIniFile32& ini, const QString& s, const TAppointment& a) 
 } // namespace
 
 void ReadAppointments(const TIniFile32& ini, TAppointmentList& list, AppointmentNames& names) {
-    names.WithWhoNames = ReadNameList(ini, kWithWho);
-    names.WhereNames = ReadNameList(ini, kWhere);
+    names.WithWhoNames = ReadNameList(ini, kWithWho, kMaxNames);
+    names.WhereNames = ReadNameList(ini, kWhere, kMaxNames);
     const int count = RecordSectionCount(ini, kPrefix);
     for (int n = 1; n <= count; ++n) {
         bool hasName = false;
@@ -106,8 +82,8 @@ void LoadAppointments(TAppointmentList& list, AppointmentNames& names, const QSt
 void SaveAppointments(const TAppointmentList& list, const AppointmentNames& names,
                       const QString& path) {
     auto ini = OpenForSave(path);
-    WriteNameList(*ini, kWithWho, names.WithWhoNames);
-    WriteNameList(*ini, kWhere, names.WhereNames);
+    WriteNameList(*ini, kWithWho, names.WithWhoNames, kMaxNames);
+    WriteNameList(*ini, kWhere, names.WhereNames, kMaxNames);
     ini->WriteInteger(QStringLiteral("General"), QStringLiteral("Count"), list.count());
     for (int i = 0; i < list.count(); ++i)
         WriteAppointment(*ini, kPrefix + QString::number(i + 1), list.at(i));

@@ -1,14 +1,13 @@
 #include "appointments/ReminderAlarm.h"
 
+#include "alarms/LinkedAlarm.h"
 #include "alarms/NextTrigger.h"
 #include "alarms/ScheduleRule.h"
 #include "storage/Clock.h"
 #include "storage/DataFileError.h"
-#include "storage/UniqueId.h"
 
 #include <algorithm>
 #include <limits>
-#include <memory>
 
 namespace {
 
@@ -87,13 +86,7 @@ void moveDateBack(TAlarm& alarm, qint64 days) {
 } // namespace
 
 int FindReminderAlarm(const TAlarmList& list, const TAppointment& appointment) {
-    for (int i = 0; i < list.count(); ++i) {
-        const TAlarm& alarm = list.at(i);
-        if (alarm.SourceType == SourceAppointment &&
-            alarm.SourceID.compare(appointment.UniqueID, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return FindLinkedAlarm(list, SourceAppointment, appointment.UniqueID);
 }
 
 bool HasReminderAlarm(const TAlarmList& list, const TAppointment& appointment) {
@@ -133,49 +126,20 @@ void FillReminderSchedule(const TAppointment& appointment, TAlarm& alarm, int mi
 }
 
 bool CreateReminderAlarm(TAlarmList& list, const TAppointment& appointment, int minutesBefore) {
-    auto alarm = std::make_unique<TAlarm>();
-    linkToAppointment(*alarm, appointment);
-    alarm->StartFrom = appointment.StartFrom;
-    try {
-        FillReminderSchedule(appointment, *alarm, minutesBefore);
-    } catch (const DataFileError&) {
-        return false;
-    }
-    alarm->SoundOption.clear();
-    alarm->PopupOption.clear();
-    alarm->EMailOption.clear();
-    alarm->EMailAttach.clear();
-    alarm->EXEOption.clear();
-    alarm->LastMessage.clear();
-    alarm->EMailProgress = true;
-    alarm->Methods = MethodPopup;
-    alarm->LastTrigger = -1.0;
-    alarm->UniqueID = NewUniqueID(list);
-    const QString id = alarm->UniqueID;
-    list.append(id, std::move(alarm));
-    return true;
+    return AppendLinkedAlarm(list, [&](TAlarm& alarm) {
+        linkToAppointment(alarm, appointment);
+        alarm.StartFrom = appointment.StartFrom;
+        FillReminderSchedule(appointment, alarm, minutesBefore);
+    });
 }
 
 bool UpdateReminderAlarm(TAlarmList& list, const TAppointment& appointment, int minutesBefore) {
-    const int i = FindReminderAlarm(list, appointment);
-    if (i < 0)
-        return false;
-    // Built on a copy, so that a schedule that cannot be formed leaves no half-written reminder.
-    TAlarm updated = list.at(i);
-    linkToAppointment(updated, appointment);
-    try {
-        FillReminderSchedule(appointment, updated, minutesBefore);
-    } catch (const DataFileError&) {
-        return false;
-    }
-    list.at(i) = std::move(updated);
-    return true;
+    return RefillLinkedAlarm(list, FindReminderAlarm(list, appointment), [&](TAlarm& alarm) {
+        linkToAppointment(alarm, appointment);
+        FillReminderSchedule(appointment, alarm, minutesBefore);
+    });
 }
 
 bool DeleteReminderAlarm(TAlarmList& list, const TAppointment& appointment) {
-    const int i = FindReminderAlarm(list, appointment);
-    if (i < 0)
-        return false;
-    list.removeAt(i);
-    return true;
+    return DeleteLinkedAlarm(list, SourceAppointment, appointment.UniqueID);
 }

@@ -9,7 +9,8 @@
 
 std::unique_ptr<TIniFile32> OpenForLoad(const QString& path) {
     auto ini = std::make_unique<TIniFile32>(path);
-    ini->WriteString(QStringLiteral("FlushCache"), QStringLiteral("Flush"), QStringLiteral("Flush"));
+    ini->WriteString(QStringLiteral("FlushCache"), QStringLiteral("Flush"),
+                     QStringLiteral("Flush"));
     return ini;
 }
 
@@ -25,7 +26,9 @@ std::unique_ptr<TIniFile32> OpenForSave(const QString& path) {
     return TIniFile32::FromText(path, QString());
 }
 
-void FinishSave(TIniFile32& ini) { ini.UpdateFile(); }
+void FinishSave(TIniFile32& ini) {
+    ini.UpdateFile();
+}
 
 int RecordSectionCount(const TIniFile32& ini, const QString& prefix) {
     const int count = ini.ReadInteger(QStringLiteral("General"), QStringLiteral("Count"), 0);
@@ -56,4 +59,25 @@ double ReadFloat(const TIniFile32& ini, const QString& section, const QString& k
                  const QString& def, double fallback) {
     const QByteArrayView text = ini.ReadRaw(section, key);
     return text.isEmpty() ? IniTextToFloat(def, fallback) : IniTextToFloat(text, fallback);
+}
+
+QStringList ReadNameList(const TIniFile32& ini, const QString& section, int max) {
+    const int count = std::min(
+        NumberedKeyCount(ini, section, QStringLiteral("Count"), QStringLiteral("Name")), max);
+    QStringList names;
+    names.reserve(count);
+    for (int n = 1; n <= count; ++n)
+        names.append(
+            ini.ReadString(section, QStringLiteral("Name") + QString::number(n), QString()));
+    return names;
+}
+
+void WriteNameList(TIniFile32& ini, const QString& section, const QStringList& names, int max) {
+    const int count = std::min(int(names.size()), max);
+    ini.WriteInteger(section, QStringLiteral("Count"), count);
+    for (int n = 1; n <= count; ++n) {
+        QString name = names[n - 1];
+        name.replace(u'\r', u' ').replace(u'\n', u' ');
+        ini.WriteString(section, QStringLiteral("Name") + QString::number(n), name);
+    }
 }

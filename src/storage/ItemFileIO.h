@@ -3,6 +3,7 @@
 #include "storage/IniFile32.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -26,6 +27,13 @@ int RecordSectionCount(const TIniFile32& ini, const QString& prefix);
 // The same for a numbered list of keys (key prefix + n) in one section, counted by countKey.
 int NumberedKeyCount(const TIniFile32& ini, const QString& section, const QString& countKey,
                      const QString& prefix);
+
+// A short list of names kept as "Count" and "Name1".."NameN" of a section, unencoded: at most
+// max names; a longer list in the file keeps its first ones.
+QStringList ReadNameList(const TIniFile32& ini, const QString& section, int max);
+// Names are stored as they are, one per line: a line break in one would split the file's line
+// and could start a section of its own, so it becomes a blank.
+void WriteNameList(TIniFile32& ini, const QString& section, const QStringList& names, int max);
 
 // A free-text key: false when it is missing or empty (it read as MissingText), else true with
 // the decoded text in result.

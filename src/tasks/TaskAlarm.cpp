@@ -1,13 +1,10 @@
 #include "tasks/TaskAlarm.h"
 
+#include "alarms/LinkedAlarm.h"
 #include "alarms/NextTrigger.h"
 #include "alarms/ScheduleRule.h"
 #include "storage/Clock.h"
-#include "storage/DataFileError.h"
-#include "storage/UniqueId.h"
 #include "tasks/WorkRemaining.h"
-
-#include <memory>
 
 namespace {
 
@@ -23,13 +20,7 @@ void linkToTask(TAlarm& alarm, const TTask& task) {
 } // namespace
 
 int FindTaskAlarm(const TAlarmList& list, const TTask& task) {
-    for (int i = 0; i < list.count(); ++i) {
-        const TAlarm& alarm = list.at(i);
-        if (alarm.SourceType == SourceTask &&
-            alarm.SourceID.compare(task.UniqueID, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return FindLinkedAlarm(list, SourceTask, task.UniqueID);
 }
 
 bool HasTaskAlarm(const TAlarmList& list, const TTask& task) {
@@ -61,49 +52,20 @@ void FillTaskAlarm(const TTask& task, TAlarm& alarm, int hoursBefore) {
 }
 
 bool CreateTaskAlarm(TAlarmList& list, const TTask& task, int hoursBefore) {
-    auto alarm = std::make_unique<TAlarm>();
-    linkToTask(*alarm, task);
-    alarm->StartFrom = Clock::Now();
-    try {
-        FillTaskAlarm(task, *alarm, hoursBefore);
-    } catch (const DataFileError&) {
-        return false;
-    }
-    alarm->SoundOption.clear();
-    alarm->PopupOption.clear();
-    alarm->EMailOption.clear();
-    alarm->EMailAttach.clear();
-    alarm->EXEOption.clear();
-    alarm->LastMessage.clear();
-    alarm->EMailProgress = true;
-    alarm->Methods = MethodPopup;
-    alarm->LastTrigger = -1.0;
-    alarm->UniqueID = NewUniqueID(list);
-    const QString id = alarm->UniqueID;
-    list.append(id, std::move(alarm));
-    return true;
+    return AppendLinkedAlarm(list, [&](TAlarm& alarm) {
+        linkToTask(alarm, task);
+        alarm.StartFrom = Clock::Now();
+        FillTaskAlarm(task, alarm, hoursBefore);
+    });
 }
 
 bool UpdateTaskAlarm(TAlarmList& list, const TTask& task, int hoursBefore) {
-    const int i = FindTaskAlarm(list, task);
-    if (i < 0)
-        return false;
-    // Built on a copy, so that a moment that cannot be formed leaves no half-written alarm.
-    TAlarm updated = list.at(i);
-    linkToTask(updated, task);
-    try {
-        FillTaskAlarm(task, updated, hoursBefore);
-    } catch (const DataFileError&) {
-        return false;
-    }
-    list.at(i) = std::move(updated);
-    return true;
+    return RefillLinkedAlarm(list, FindTaskAlarm(list, task), [&](TAlarm& alarm) {
+        linkToTask(alarm, task);
+        FillTaskAlarm(task, alarm, hoursBefore);
+    });
 }
 
 bool DeleteTaskAlarm(TAlarmList& list, const TTask& task) {
-    const int i = FindTaskAlarm(list, task);
-    if (i < 0)
-        return false;
-    list.removeAt(i);
-    return true;
+    return DeleteLinkedAlarm(list, SourceTask, task.UniqueID);
 }

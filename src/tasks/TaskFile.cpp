@@ -12,30 +12,6 @@ const QString kPrefix = QStringLiteral("Task");
 const QString kInCharge = QStringLiteral("InCharge");
 const QString kCategories = QStringLiteral("Categories");
 
-// At most kMaxNames names; a longer list in the file keeps its first ones.
-QStringList ReadNameList(const TIniFile32& ini, const QString& section) {
-    const int count = std::min(
-        NumberedKeyCount(ini, section, QStringLiteral("Count"), QStringLiteral("Name")), kMaxNames);
-    QStringList names;
-    names.reserve(count);
-    for (int n = 1; n <= count; ++n)
-        names.append(
-            ini.ReadString(section, QStringLiteral("Name") + QString::number(n), QString()));
-    return names;
-}
-
-// Names are stored as they are, one per line: a line break in one would split the file's line
-// and could start a section of its own.
-void WriteNameList(TIniFile32& ini, const QString& section, const QStringList& names) {
-    const int count = std::min(int(names.size()), kMaxNames);
-    ini.WriteInteger(section, QStringLiteral("Count"), count);
-    for (int n = 1; n <= count; ++n) {
-        QString name = names[n - 1];
-        name.replace(u'\r', u' ').replace(u'\n', u' ');
-        ini.WriteString(section, QStringLiteral("Name") + QString::number(n), name);
-    }
-}
-
 // The list's text is split at CR LF, CR or LF; a last line break ends the last line.
 QStringList SplitLines(const QString& text) {
     QStringList lines;
@@ -104,8 +80,8 @@ void WriteTask(TIniFile32& ini, const QString& s, const TTask& t) {
 } // namespace
 
 void ReadTasks(const TIniFile32& ini, TTaskList& list, TaskNames& names) {
-    names.InChargeNames = ReadNameList(ini, kInCharge);
-    names.CategoryNames = ReadNameList(ini, kCategories);
+    names.InChargeNames = ReadNameList(ini, kInCharge, kMaxNames);
+    names.CategoryNames = ReadNameList(ini, kCategories, kMaxNames);
     const int count = RecordSectionCount(ini, kPrefix);
     for (int n = 1; n <= count; ++n) {
         bool hasName = false;
@@ -127,8 +103,8 @@ void LoadTasks(TTaskList& list, TaskNames& names, const QString& path) {
 
 void SaveTasks(const TTaskList& list, const TaskNames& names, const QString& path) {
     auto ini = OpenForSave(path);
-    WriteNameList(*ini, kInCharge, names.InChargeNames);
-    WriteNameList(*ini, kCategories, names.CategoryNames);
+    WriteNameList(*ini, kInCharge, names.InChargeNames, kMaxNames);
+    WriteNameList(*ini, kCategories, names.CategoryNames, kMaxNames);
     ini->WriteInteger(QStringLiteral("General"), QStringLiteral("Count"), list.count());
     for (int i = 0; i < list.count(); ++i)
         WriteTask(*ini, kPrefix + QString::number(i + 1), list.at(i));

@@ -1,3 +1,4 @@
+#include "TestDates.h"
 #include "TestEnvironment.h"
 
 #include "alarms/AlarmDue.h"
@@ -8,33 +9,6 @@
 #include <QtTest>
 
 namespace {
-
-// A time of day as the editor's time picker gives it: the bare fraction of a day.
-double timeOfDay(const QString& text) {
-    const QTime t = QTime::fromString(text, text.size() > 5 ? QStringLiteral("HH:mm:ss")
-                                                            : QStringLiteral("HH:mm"));
-    Q_ASSERT(t.isValid());
-    return EncodeTime(t.hour(), t.minute(), t.second());
-}
-
-// "2024-05-06 10:00", with optional ":ss" and ".zzz". 2024-05-06 is a Monday.
-TDateTime at(const QString& text) {
-    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-    const QString time = text.mid(11);
-    const QTime t = QTime::fromString(time, time.size() > 8   ? QStringLiteral("HH:mm:ss.zzz")
-                                            : time.size() > 5 ? QStringLiteral("HH:mm:ss")
-                                                              : QStringLiteral("HH:mm"));
-    Q_ASSERT(date.isValid() && t.isValid());
-    return FromQDate(date) + EncodeTime(t.hour(), t.minute(), t.second(), t.msec());
-}
-
-QString show(TDateTime value) {
-    if (value <= 0)
-        return QStringLiteral("none");
-    const QDateTime dt = ToQDateTime(value);
-    return dt.toString(dt.time().second() || dt.time().msec() ? "yyyy-MM-dd HH:mm:ss.zzz"
-                                                              : "yyyy-MM-dd HH:mm");
-}
 
 QString verdict(AlarmDue due) {
     switch (due) {

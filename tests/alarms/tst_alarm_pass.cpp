@@ -1,3 +1,4 @@
+#include "TestDates.h"
 #include "TestEnvironment.h"
 
 #include "alarms/AlarmPass.h"
@@ -7,24 +8,6 @@
 #include <QtTest>
 
 namespace {
-
-// A time of day as the editor's time picker gives it: the bare fraction of a day.
-double timeOfDay(const QString& text) {
-    const QTime t = QTime::fromString(text, text.size() > 5 ? QStringLiteral("HH:mm:ss")
-                                                            : QStringLiteral("HH:mm"));
-    Q_ASSERT(t.isValid());
-    return EncodeTime(t.hour(), t.minute(), t.second());
-}
-
-// "2024-05-06 10:00", with optional ":ss". 2024-05-06 is a Monday.
-TDateTime at(const QString& text) {
-    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-    const QString time = text.mid(11);
-    const QTime t = QTime::fromString(time, time.size() > 5 ? QStringLiteral("HH:mm:ss")
-                                                            : QStringLiteral("HH:mm"));
-    Q_ASSERT(date.isValid() && t.isValid());
-    return FromQDate(date) + EncodeTime(t.hour(), t.minute(), t.second());
-}
 
 const QString kPassAt = QStringLiteral("2024-05-06 09:59:30");
 

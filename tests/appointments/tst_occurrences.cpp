@@ -1,3 +1,4 @@
+#include "TestDates.h"
 #include "TestEnvironment.h"
 
 #include "appointments/AppointmentFile.h"
@@ -9,37 +10,10 @@
 
 namespace {
 
-// A time of day as the editor's time picker gives it: the bare fraction of a day.
-double timeOfDay(const QString& text) {
-    const QTime t = QTime::fromString(text, text.size() > 5 ? QStringLiteral("HH:mm:ss")
-                                                            : QStringLiteral("HH:mm"));
-    Q_ASSERT(t.isValid());
-    return EncodeTime(t.hour(), t.minute(), t.second());
-}
-
-// "2024-05-08 18:00", with optional ":ss" and ".zzz".
-TDateTime at(const QString& text) {
-    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-    const QString time = text.mid(11);
-    const QTime t = QTime::fromString(time, time.size() > 8   ? QStringLiteral("HH:mm:ss.zzz")
-                                            : time.size() > 5 ? QStringLiteral("HH:mm:ss")
-                                                              : QStringLiteral("HH:mm"));
-    Q_ASSERT(date.isValid() && t.isValid());
-    return FromQDate(date) + EncodeTime(t.hour(), t.minute(), t.second(), t.msec());
-}
-
-QString show(TDateTime value) {
-    if (value == 0)
-        return QStringLiteral("none");
-    const QDateTime dt = ToQDateTime(value);
-    return dt.toString(dt.time().second() || dt.time().msec() ? "yyyy-MM-dd HH:mm:ss.zzz"
-                                                              : "yyyy-MM-dd HH:mm");
-}
-
 QString show(const QList<TDateTime>& values) {
     QStringList texts;
     for (TDateTime v : values)
-        texts << show(v);
+        texts << ::show(v);
     return texts.join(QStringLiteral(", "));
 }
 

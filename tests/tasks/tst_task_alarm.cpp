@@ -1,3 +1,4 @@
+#include "TestDates.h"
 #include "TestEnvironment.h"
 
 #include "storage/Clock.h"
@@ -8,24 +9,6 @@
 #include <QtTest>
 
 namespace {
-
-// "2024-05-08 18:00", with optional ":ss".
-TDateTime at(const QString& text) {
-    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-    const QString time = text.mid(11);
-    const QTime t = QTime::fromString(time, time.size() > 5 ? QStringLiteral("HH:mm:ss")
-                                                            : QStringLiteral("HH:mm"));
-    Q_ASSERT(date.isValid() && t.isValid());
-    return FromQDate(date) + EncodeTime(t.hour(), t.minute(), t.second());
-}
-
-QString show(TDateTime value) {
-    if (value == 0)
-        return QStringLiteral("none");
-    const QDateTime dt = ToQDateTime(value);
-    return dt.toString(dt.time().second() || dt.time().msec() ? "yyyy-MM-dd HH:mm:ss.zzz"
-                                                              : "yyyy-MM-dd HH:mm");
-}
 
 // Where a Once alarm's schedule places it, from its own fields.
 QString onceMoment(const TAlarm& alarm) {
