@@ -99,6 +99,12 @@ QString DesktopEntry(const QString& readerPath) {
         mimeTypes << QLatin1String(type.mimeType);
     QString readerName = readerPath;
     readerName.replace(u'\n', u' ');
+    // GLib (and so every GIO file manager) looks the program up by the first word of Exec as
+    // it is written, before "%%" turns back into "%": a reader whose path holds a percent sign
+    // is started through env, which it does find.
+    QString exec = ExecLine(readerName);
+    if (readerName.contains(u'%'))
+        exec.prepend(QStringLiteral("env "));
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=Glimmet\n"
@@ -108,7 +114,7 @@ QString DesktopEntry(const QString& readerPath) {
                           "Terminal=false\n"
                           "NoDisplay=true\n"
                           "MimeType=%2;\n")
-        .arg(ExecLine(readerName), mimeTypes.join(u';'));
+        .arg(exec, mimeTypes.join(u';'));
 }
 
 void Register(const QString& readerPath) {

@@ -67,6 +67,9 @@ private slots:
         TfrmMain first(switches);
         QCOMPARE(first.MainWindow()->isVisible(), !startHidden);
         QSignalSpy commands(first.MainWindow(), &TfrmDorvane::NewItemCommandRun);
+        // A page whose editor is built opens it for the message: cancel it.
+        if (newItemCommand)
+            DialogSeam::QueueAnswer(QDialog::Rejected);
 
         QProcess launcher;
         StartOrganizer(launcher, {QStringLiteral("--message"), QString::number(message)});
@@ -82,6 +85,7 @@ private slots:
             QCOMPARE(commands.size(), 0);
         }
         QCOMPARE(first.MainWindow()->isVisible(), visibleAfter);
+        DialogSeam::ClearAnswers();
     }
 
     void aStaleLockFromAKilledCopyDoesNotStopTheNextStart() {

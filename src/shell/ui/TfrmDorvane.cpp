@@ -1,5 +1,7 @@
 #include "shell/ui/TfrmDorvane.h"
 
+#include "alarms/ui/TAlarmsPage.h"
+#include "notes/ui/TNotesPage.h"
 #include "printing/ui/SystemPrinter.h"
 #include "printing/ui/TfrmPrint.h"
 #include "shell/SingleInstance.h"
@@ -169,7 +171,10 @@ TfrmDorvane::TfrmDorvane(PreferenceStore& store, QWidget* parent)
 
 // The pages' lists, detail panels, toolbar buttons and commands, each built by its own
 // subsystem once the data files are loaded.
-void TfrmDorvane::createPageContents() {}
+void TfrmDorvane::createPageContents() {
+    AlarmsPage = std::make_unique<TAlarmsPage>(*this);
+    NotesPage = std::make_unique<TNotesPage>(*this);
+}
 
 // The print windows open the Options dialog on its printing tabs and report to the status bar.
 void TfrmDorvane::connectPrintWindow() {
@@ -876,7 +881,15 @@ QStringList TfrmDorvane::FormDestroy() {
 }
 
 void TfrmDorvane::tmrAlarmsTimer() {
-    // The alarm pass runs here once the alarms have their checking loop; the timer keeps going.
+    // Passes never overlap: the timer waits while one runs, and always goes on afterwards.
+    tmrAlarms->stop();
+    if (tmrAlarms->interval() != 60000)
+        tmrAlarms->setInterval(60000);
+    try {
+        if (AlarmsPage)
+            AlarmsPage->AlarmPass();
+    } catch (...) {
+    }
     tmrAlarms->start();
 }
 

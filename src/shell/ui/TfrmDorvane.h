@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class PreferenceStore;
 class QAction;
@@ -24,7 +25,9 @@ class QStackedWidget;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class TAlarmsPage;
 class TDorvanePage;
+class TNotesPage;
 class TfrmAbout;
 class TfrmConfirmation;
 class THelpWindow;
@@ -215,4 +218,12 @@ private:
     TfrmConfirmation* m_confirmation = nullptr;
     QPointer<TfrmAbout> m_about;
     QPointer<THelpWindow> m_help;
+
+public:
+    // The Notes page's list, detail view and commands. Declared after the item lists, so that
+    // it goes before them: its rows point at the note records.
+    std::unique_ptr<TNotesPage> NotesPage;
+    // The Alarms page's list, detail panel and commands, and the alarm pass; after the item
+    // lists too, as its rows point at the alarm records.
+    std::unique_ptr<TAlarmsPage> AlarmsPage;
 };

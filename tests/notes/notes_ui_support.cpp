@@ -1,0 +1,117 @@
+#include "notes_ui_support.h"
+
+#include "notes/NoteFile.h"
+#include "notes/ui/TNoteListModel.h"
+#include "notes/ui/TNoteListView.h"
+#include "notes/ui/TNotesPage.h"
+#include "shell/ui/TfrmDorvane.h"
+#include "storage/DataFolder.h"
+#include "storage/ui/DialogSeam.h"
+
+#include <QLocale>
+#include <QtTest>
+
+TNotes MakeNote(const QString& name, qint32 importance, const QString& contents, TDateTime entered,
+                TDateTime modified, TDateTime read, const QString& id) {
+    TNotes note;
+    note.Name = name;
+    note.Importance = importance;
+    note.Contents = contents;
+    note.DateEntered = entered;
+    note.DateModified = modified;
+    note.DateRead = read;
+    note.UniqueID = id;
+    return note;
+}
+
+QString ShortDate(TDateTime value) {
+    return QLocale::system().toString(ToQDate(value), QLocale::ShortFormat);
+}
+
+NotesFixture::NotesFixture(const QList<TNotes>& notes) {
+    m_store.SetProgramKey();
+    m_store.WriteValue(QStringLiteral("ShowTips"), false);
+    m_store.WriteValue(QStringLiteral("ConfWizard-100"), true);
+    TNoteList list;
+    int n = 0;
+    for (const TNotes& note : notes) {
+        auto record = std::make_unique<TNotes>(note);
+        if (record->UniqueID.isEmpty())
+            record->UniqueID = QStringLiteral("%1").arg(++n, 8, 16, QLatin1Char('0')).toUpper();
+        const QString id = record->UniqueID;
+        list.append(id, std::move(record));
+    }
+    SaveNotes(list, notesFilePath());
+    open();
+}
+
+void NotesFixture::Restart() {
+    m_frm.reset();
+    open();
+}
+
+void NotesFixture::open() {
+    m_frm = std::make_unique<TfrmDorvane>(m_store);
+    // Shown, so that the list has its real size and rows can be clicked.
+    m_frm->resize(900, 700);
+    m_frm->show();
+    m_frm->ShowPage(TfrmDorvane::Notes);
+    if (!QTest::qWaitForWindowExposed(m_frm.get()))
+        qWarning("the main window did not show");
+}
+
+NotesFixture::~NotesFixture() {
+    m_frm.reset();
+}
+
+TNotesPage& NotesFixture::page() {
+    return *m_frm->NotesPage;
+}
+
+TNoteList& NotesFixture::notes() {
+    return m_frm->Data().NoteList;
+}
+
+QStringList NotesFixture::rowNames() {
+    QStringList names;
+    for (const TNotes* note : page().Model->Rows())
+        names << note->Name;
+    return names;
+}
+
+QString NotesFixture::cell(const QString& name, int column) {
+    TNoteListModel& model = *page().Model;
+    const int row = model.RowOf(note(name));
+    return model.index(row, column).data().toString();
+}
+
+TNotes* NotesFixture::note(const QString& name) {
+    for (int i = 0; i < notes().count(); ++i)
+        if (notes().at(i).Name == name)
+            return notes().ptrAt(i);
+    return nullptr;
+}
+
+void NotesFixture::select(const QString& name) {
+    TNoteListView& view = *page().lvNotes;
+    const int row = page().Model->RowOf(note(name));
+    QVERIFY2(row >= 0, qPrintable(name));
+    const QRect rect = view.visualRect(page().Model->index(row, 0));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(page().SelectedNote(), note(name));
+}
+
+QString NotesFixture::notesFilePath() const {
+    return DataFilePath(QStringLiteral("Notes.dat"));
+}
+
+QByteArray NotesFixture::notesFile() const {
+    return TestEnvironment::readFile(notesFilePath());
+}
+
+UnexpectedDialog::UnexpectedDialog() : m_reached(std::make_shared<bool>(false)) {
+    DialogSeam::QueueAnswer([reached = m_reached](QDialog*) {
+        *reached = true;
+        return 0;
+    });
+}
