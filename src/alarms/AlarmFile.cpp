@@ -4,6 +4,7 @@
 #include "storage/Clock.h"
 #include "storage/DataFileError.h"
 #include "storage/IniEncoding.h"
+#include "storage/IniFileBuilder.h"
 #include "storage/ItemFileIO.h"
 #include "storage/UniqueId.h"
 
@@ -66,7 +67,7 @@ std::unique_ptr<TAlarm> ReadAlarm(const TIniFile32& ini, const QString& s, bool&
     return alarm;
 }
 
-void WriteAlarm(TIniFile32& ini, const QString& s, const TAlarm& a) {
+void WriteAlarm(IniFileBuilder& ini, const QString& s, const TAlarm& a) {
     ini.WriteInteger(s, QStringLiteral("SourceType"), a.SourceType);
     ini.WriteString(s, QStringLiteral("SourceID"), a.SourceID);
     ini.WriteInteger(s, QStringLiteral("Type"), a.Type + 1);
@@ -74,22 +75,22 @@ void WriteAlarm(TIniFile32& ini, const QString& s, const TAlarm& a) {
     ini.WriteInteger(s, QStringLiteral("WeekDay"), a.WeekDay);
     ini.WriteInteger(s, QStringLiteral("Month"), a.Month);
     ini.WriteInteger(s, QStringLiteral("Year"), a.Year);
-    ini.WriteString(s, QStringLiteral("Time"), FloatToIniText(FractionOf(a.Time)));
+    ini.WriteFloat(s, QStringLiteral("Time"), FractionOf(a.Time));
     ini.WriteInteger(s, QStringLiteral("Minute"), a.Minute);
-    ini.WriteString(s, QStringLiteral("Name"), EncodeIniString(a.Name));
-    ini.WriteString(s, QStringLiteral("Description"), EncodeIniString(a.Description));
+    ini.WriteText(s, QStringLiteral("Name"), a.Name);
+    ini.WriteText(s, QStringLiteral("Description"), a.Description);
     ini.WriteBool(s, QStringLiteral("Active"), a.Active);
     ini.WriteInteger(s, QStringLiteral("Methods"), a.Methods & 0x0F);
-    ini.WriteString(s, QStringLiteral("SoundOption"), EncodeIniString(a.SoundOption));
-    ini.WriteString(s, QStringLiteral("PopupOption"), EncodeIniString(a.PopupOption));
-    ini.WriteString(s, QStringLiteral("EMailOption"), EncodeIniString(a.EMailOption));
-    ini.WriteString(s, QStringLiteral("EMailAttach"), EncodeIniString(a.EMailAttach));
+    ini.WriteText(s, QStringLiteral("SoundOption"), a.SoundOption);
+    ini.WriteText(s, QStringLiteral("PopupOption"), a.PopupOption);
+    ini.WriteText(s, QStringLiteral("EMailOption"), a.EMailOption);
+    ini.WriteText(s, QStringLiteral("EMailAttach"), a.EMailAttach);
     ini.WriteBool(s, QStringLiteral("EMailProgress"), a.EMailProgress);
-    ini.WriteString(s, QStringLiteral("EXEOption"), EncodeIniString(a.EXEOption));
-    ini.WriteString(s, QStringLiteral("LastTrigger"), FloatToIniText(a.LastTrigger));
-    ini.WriteString(s, QStringLiteral("LastMessage"), EncodeIniString(a.LastMessage));
-    ini.WriteString(s, QStringLiteral("NextTrigger"), FloatToIniText(a.NextTrigger));
-    ini.WriteString(s, QStringLiteral("StartFrom"), FloatToIniText(a.StartFrom));
+    ini.WriteText(s, QStringLiteral("EXEOption"), a.EXEOption);
+    ini.WriteFloat(s, QStringLiteral("LastTrigger"), a.LastTrigger);
+    ini.WriteText(s, QStringLiteral("LastMessage"), a.LastMessage);
+    ini.WriteFloat(s, QStringLiteral("NextTrigger"), a.NextTrigger);
+    ini.WriteFloat(s, QStringLiteral("StartFrom"), a.StartFrom);
     ini.WriteString(s, QStringLiteral("UniqueID"), a.UniqueID);
 }
 

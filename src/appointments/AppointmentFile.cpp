@@ -1,6 +1,7 @@
 #include "appointments/AppointmentFile.h"
 
 #include "storage/IniEncoding.h"
+#include "storage/IniFileBuilder.h"
 #include "storage/ItemFileIO.h"
 #include "storage/UniqueId.h"
 
@@ -36,22 +37,22 @@ std::unique_ptr<TAppointment> ReadAppointment(const TIniFile32& ini, const QStri
     return appointment;
 }
 
-void WriteAppointment(TIniFile32& ini, const QString& s, const TAppointment& a) {
+void WriteAppointment(IniFileBuilder& ini, const QString& s, const TAppointment& a) {
     ini.WriteString(s, QStringLiteral("UniqueID"), a.UniqueID);
-    ini.WriteString(s, QStringLiteral("Name"), EncodeIniString(a.Name));
-    ini.WriteString(s, QStringLiteral("Description"), EncodeIniString(a.Description));
-    ini.WriteString(s, QStringLiteral("WithWho"), EncodeIniString(a.WithWho));
-    ini.WriteString(s, QStringLiteral("Where"), EncodeIniString(a.Where));
+    ini.WriteText(s, QStringLiteral("Name"), a.Name);
+    ini.WriteText(s, QStringLiteral("Description"), a.Description);
+    ini.WriteText(s, QStringLiteral("WithWho"), a.WithWho);
+    ini.WriteText(s, QStringLiteral("Where"), a.Where);
     ini.WriteInteger(s, QStringLiteral("Type"), a.Type + 1);
     ini.WriteInteger(s, QStringLiteral("Day"), a.Day);
     ini.WriteInteger(s, QStringLiteral("WeekDay"), a.WeekDay);
     ini.WriteInteger(s, QStringLiteral("Month"), a.Month);
     ini.WriteInteger(s, QStringLiteral("Year"), a.Year);
-    ini.WriteString(s, QStringLiteral("Time"), FloatToIniText(FractionOf(a.Time)));
+    ini.WriteFloat(s, QStringLiteral("Time"), FractionOf(a.Time));
     ini.WriteInteger(s, QStringLiteral("Minute"), a.Minute);
-    ini.WriteString(s, QStringLiteral("Length"), FloatToIniText(FractionOf(a.Length)));
+    ini.WriteFloat(s, QStringLiteral("Length"), FractionOf(a.Length));
     ini.WriteInteger(s, QStringLiteral("MinBefore"), a.MinBefore);
-    ini.WriteString(s, QStringLiteral("StartFrom"), FloatToIniText(a.StartFrom));
+    ini.WriteFloat(s, QStringLiteral("StartFrom"), a.StartFrom);
 }
 
 } // namespace

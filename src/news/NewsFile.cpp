@@ -1,6 +1,7 @@
 #include "news/NewsFile.h"
 
 #include "storage/IniEncoding.h"
+#include "storage/IniFileBuilder.h"
 #include "storage/ItemFileIO.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "storage/Clock.h"
 #include "storage/IniEncoding.h"
+#include "storage/IniFileBuilder.h"
 #include "storage/ItemFileIO.h"
 #include "storage/UniqueId.h"
 
@@ -35,9 +36,9 @@ std::unique_ptr<TNotes> ReadNote(const TIniFile32& ini, const QString& s, qint32
     return note;
 }
 
-void WriteNote(TIniFile32& ini, const QString& s, const TNotes& n) {
-    ini.WriteString(s, QStringLiteral("Name"), EncodeIniString(n.Name));
-    ini.WriteString(s, QStringLiteral("Contents"), EncodeIniString(n.Contents));
+void WriteNote(IniFileBuilder& ini, const QString& s, const TNotes& n) {
+    ini.WriteText(s, QStringLiteral("Name"), n.Name);
+    ini.WriteText(s, QStringLiteral("Contents"), n.Contents);
     ini.WriteInteger(s, QStringLiteral("DateEntered"), WholeDays(n.DateEntered));
     ini.WriteInteger(s, QStringLiteral("DateModified"), WholeDays(n.DateModified));
     ini.WriteInteger(s, QStringLiteral("DateRead"), WholeDays(n.DateRead));

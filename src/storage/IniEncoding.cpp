@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 const QString& MissingText() {
     static const QString missing(QChar(0x01));
@@ -17,11 +18,19 @@ QString EncodeIniString(const QString& text) {
     *out++ = u'"';
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case u'"': *out++ = 0x02; break;
-        case u'\r': *out++ = 0x03; break;
-        case u'\n': *out++ = 0x04; break;
-        case 0: break; // a NUL would end the file's text when it is read back
-        default: *out++ = c.unicode();
+        case u'"':
+            *out++ = 0x02;
+            break;
+        case u'\r':
+            *out++ = 0x03;
+            break;
+        case u'\n':
+            *out++ = 0x04;
+            break;
+        case 0:
+            break; // a NUL would end the file's text when it is read back
+        default:
+            *out++ = c.unicode();
         }
     }
     *out++ = u'"';
@@ -74,13 +83,46 @@ QString DecodeIniString(QByteArrayView utf8) {
     return result;
 }
 
-QString FloatToIniText(double value) {
+int FloatToIniChars(double value, char* text) {
+    const auto literal = [text](const char* word) {
+        const int n = int(std::strlen(word));
+        std::memcpy(text, word, size_t(n));
+        return n;
+    };
     if (std::isnan(value))
-        return QStringLiteral("NAN");
+        return literal("NAN");
     if (std::isinf(value))
-        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+        return literal(value > 0 ? "INF" : "-INF");
     if (value == 0)
-        return QStringLiteral("0");
+        return literal("0");
+    // Most values written once already have at most 15 significant digits: their shortest exact
+    // form is then also their 15-digit rounding, and it is found fastest.
+    {
+        char shortest[40];
+        const auto end = std::to_chars(shortest, shortest + sizeof shortest, value).ptr;
+        int significant = 0;
+        bool leading = true;
+        bool plain = true;
+        for (const char* c = shortest; c < end; ++c) {
+            if (*c == 'e') {
+                plain = false;
+                break;
+            }
+            if (*c >= '0' && *c <= '9') {
+                if (*c != '0')
+                    leading = false;
+                if (!leading)
+                    ++significant;
+            }
+        }
+        const double magnitude = std::fabs(value);
+        if (plain && significant <= 15 && magnitude >= 0.00001 && magnitude < 1e15) {
+            // Fixed notation already, without trailing zeros after the point.
+            const int n = int(end - shortest);
+            std::memcpy(text, shortest, size_t(n));
+            return n;
+        }
+    }
     // 15 significant digits, correctly rounded: d.dddddddddddddde[+-]x. to_chars never looks
     // at the C locale, which Qt sets from the user's environment.
     char scientific[40] = {};
@@ -96,13 +138,12 @@ QString FloatToIniText(double value) {
     while (count > 1 && digits[count - 1] == '0')
         --count;
 
-    char text[48];
     char* out = text;
     if (value < 0)
         *out++ = '-';
     const auto put = [&out](const char* from, int n) {
-        for (int i = 0; i < n; ++i)
-            *out++ = from[i];
+        std::memcpy(out, from, size_t(n));
+        out += n;
     };
     if (exponent >= 15 || exponent < -5) {
         *out++ = digits[0];
@@ -111,7 +152,7 @@ QString FloatToIniText(double value) {
             put(digits + 1, count - 1);
         }
         *out++ = 'E';
-        out = std::to_chars(out, text + sizeof text, exponent).ptr;
+        out = std::to_chars(out, text + kFloatTextSize, exponent).ptr;
     } else if (exponent < 0) {
         *out++ = '0';
         *out++ = '.';
@@ -127,7 +168,12 @@ QString FloatToIniText(double value) {
         *out++ = '.';
         put(digits + exponent + 1, count - exponent - 1);
     }
-    return QString::fromLatin1(text, out - text);
+    return int(out - text);
+}
+
+QString FloatToIniText(double value) {
+    char text[kFloatTextSize];
+    return QString::fromLatin1(text, FloatToIniChars(value, text));
 }
 
 namespace {

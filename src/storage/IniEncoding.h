@@ -20,6 +20,9 @@ QString DecodeIniString(QByteArrayView utf8);
 // notation without trailing zeros, scientific (1E-6, 1.5E20) only below 0.00001 in magnitude
 // or from 10 to the 15th up.
 QString FloatToIniText(double value);
+// The same written at text, which has room for kFloatTextSize characters; returns the length.
+constexpr int kFloatTextSize = 32;
+int FloatToIniChars(double value, char* text);
 // The inverse; text that is not a number raises ConversionError.
 double IniTextToFloat(const QString& text);
 // The same, giving fallback instead of raising; also straight from a file's bytes.

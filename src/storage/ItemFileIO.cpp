@@ -22,8 +22,12 @@ void FinishLoad(TIniFile32& ini) {
     ini.UpdateFile();
 }
 
-std::unique_ptr<TIniFile32> OpenForSave(const QString& path) {
-    return TIniFile32::FromText(path, QString());
+std::unique_ptr<IniFileBuilder> OpenForSave(const QString& path) {
+    return std::make_unique<IniFileBuilder>(path);
+}
+
+void FinishSave(IniFileBuilder& file) {
+    file.UpdateFile();
 }
 
 void FinishSave(TIniFile32& ini) {
@@ -72,7 +76,7 @@ QStringList ReadNameList(const TIniFile32& ini, const QString& section, int max)
     return names;
 }
 
-void WriteNameList(TIniFile32& ini, const QString& section, const QStringList& names, int max) {
+void WriteNameList(IniFileBuilder& ini, const QString& section, const QStringList& names, int max) {
     const int count = std::min(int(names.size()), max);
     ini.WriteInteger(section, QStringLiteral("Count"), count);
     for (int n = 1; n <= count; ++n) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/IniFile32.h"
+#include "storage/IniFileBuilder.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,9 +17,10 @@ std::unique_ptr<TIniFile32> OpenForLoad(const QString& path);
 // byte (the file then stays as it is), else writes the file once, with its "FlushCache" section.
 void FinishLoad(TIniFile32& ini);
 
-// An empty document that will replace the file at path.
-std::unique_ptr<TIniFile32> OpenForSave(const QString& path);
+// A new document that will replace the file at path.
+std::unique_ptr<IniFileBuilder> OpenForSave(const QString& path);
 // Replaces the file atomically with everything written.
+void FinishSave(IniFileBuilder& file);
 void FinishSave(TIniFile32& ini);
 
 // How many record sections a loader walks: "Count" of "General" (default 0), but never past the
@@ -33,7 +35,7 @@ int NumberedKeyCount(const TIniFile32& ini, const QString& section, const QStrin
 QStringList ReadNameList(const TIniFile32& ini, const QString& section, int max);
 // Names are stored as they are, one per line: a line break in one would split the file's line
 // and could start a section of its own, so it becomes a blank.
-void WriteNameList(TIniFile32& ini, const QString& section, const QStringList& names, int max);
+void WriteNameList(IniFileBuilder& file, const QString& section, const QStringList& names, int max);
 
 // A free-text key: false when it is missing or empty (it read as MissingText), else true with
 // the decoded text in result.

@@ -1,6 +1,7 @@
 #include "tasks/TaskFile.h"
 
 #include "storage/IniEncoding.h"
+#include "storage/IniFileBuilder.h"
 #include "storage/ItemFileIO.h"
 #include "storage/UniqueId.h"
 
@@ -60,21 +61,21 @@ std::unique_ptr<TTask> ReadTask(const TIniFile32& ini, const QString& s, bool& h
     return task;
 }
 
-void WriteTask(TIniFile32& ini, const QString& s, const TTask& t) {
+void WriteTask(IniFileBuilder& ini, const QString& s, const TTask& t) {
     ini.WriteString(s, QStringLiteral("UniqueID"), t.UniqueID);
-    ini.WriteString(s, QStringLiteral("Name"), EncodeIniString(t.Name));
-    ini.WriteString(s, QStringLiteral("Description"), EncodeIniString(t.Description));
+    ini.WriteText(s, QStringLiteral("Name"), t.Name);
+    ini.WriteText(s, QStringLiteral("Description"), t.Description);
     ini.WriteInteger(s, QStringLiteral("Priority"), t.Priority);
     ini.WriteInteger(s, QStringLiteral("Completed"), t.Completed);
     ini.WriteInteger(s, QStringLiteral("EstDays"), t.EstDays);
-    ini.WriteString(s, QStringLiteral("EstTime"), FloatToIniText(FractionOf(t.EstTime)));
-    ini.WriteString(s, QStringLiteral("AccuTime"), FloatToIniText(FractionOf(t.AccuTime)));
+    ini.WriteFloat(s, QStringLiteral("EstTime"), FractionOf(t.EstTime));
+    ini.WriteFloat(s, QStringLiteral("AccuTime"), FractionOf(t.AccuTime));
     ini.WriteBool(s, QStringLiteral("Expanded"), t.Expanded);
-    ini.WriteString(s, QStringLiteral("DueDate"), FloatToIniText(t.DueDate));
-    ini.WriteString(s, QStringLiteral("InCharge"), EncodeIniString(t.InCharge));
-    ini.WriteString(s, QStringLiteral("Category"), EncodeIniString(t.Category));
+    ini.WriteFloat(s, QStringLiteral("DueDate"), t.DueDate);
+    ini.WriteText(s, QStringLiteral("InCharge"), t.InCharge);
+    ini.WriteText(s, QStringLiteral("Category"), t.Category);
     ini.WriteString(s, QStringLiteral("ParentID"), t.ParentID);
-    ini.WriteString(s, QStringLiteral("SubTasks"), EncodeIniString(JoinLines(t.SubTasks)));
+    ini.WriteText(s, QStringLiteral("SubTasks"), JoinLines(t.SubTasks));
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "TestEnvironment.h"
 
 #include "storage/DataFileError.h"
+#include "storage/IniEncoding.h"
 #include "storage/IniFile32.h"
+#include "storage/IniFileBuilder.h"
 
 #include <QtTest>
 
@@ -31,6 +33,7 @@ private slots:
     void nonUtf8FileIsWindows1252();
     void longSectionsAndLinesStayCorrect();
     void highestNumbers();
+    void builderWritesWhatTheEngineWrites();
 };
 
 void TestIniFile32::readString_data() {
@@ -41,48 +44,87 @@ void TestIniFile32::readString_data() {
 
     const QStringList plain{QStringLiteral("[General]"), QStringLiteral("Count=3"),
                             QStringLiteral("Name=  padded value  ")};
-    QTest::newRow("plain key") << plain << "General" << "Count" << "3";
-    QTest::newRow("section names ignore case") << plain << "GENERAL" << "Count" << "3";
+    QTest::newRow("plain key") << plain << "General"
+                               << "Count"
+                               << "3";
+    QTest::newRow("section names ignore case") << plain << "GENERAL"
+                                               << "Count"
+                                               << "3";
     QTest::newRow("lower-case header") << QStringList{"[general]", "Count=3"} << "General"
-                                       << "Count" << "3";
-    QTest::newRow("key names keep case") << plain << "General" << "count" << "default";
-    QTest::newRow("value is trimmed") << plain << "General" << "Name" << "padded value";
-    QTest::newRow("key is trimmed") << QStringList{"[S]", "  Key  = v"} << "S" << "Key" << "v";
-    QTest::newRow("empty value reads as default")
-        << QStringList{"[S]", "Key="} << "S" << "Key" << "default";
-    QTest::newRow("blank value reads as default")
-        << QStringList{"[S]", "Key=   "} << "S" << "Key" << "default";
+                                       << "Count"
+                                       << "3";
+    QTest::newRow("key names keep case") << plain << "General"
+                                         << "count"
+                                         << "default";
+    QTest::newRow("value is trimmed") << plain << "General"
+                                      << "Name"
+                                      << "padded value";
+    QTest::newRow("key is trimmed") << QStringList{"[S]", "  Key  = v"} << "S"
+                                    << "Key"
+                                    << "v";
+    QTest::newRow("empty value reads as default") << QStringList{"[S]", "Key="} << "S"
+                                                  << "Key"
+                                                  << "default";
+    QTest::newRow("blank value reads as default") << QStringList{"[S]", "Key=   "} << "S"
+                                                  << "Key"
+                                                  << "default";
     QTest::newRow("empty first match hides a later one")
-        << QStringList{"[S]", "Key=", "Key=second"} << "S" << "Key" << "default";
-    QTest::newRow("first matching key wins")
-        << QStringList{"[S]", "Key=first", "Key=second"} << "S" << "Key" << "first";
+        << QStringList{"[S]", "Key=", "Key=second"} << "S"
+        << "Key"
+        << "default";
+    QTest::newRow("first matching key wins") << QStringList{"[S]", "Key=first", "Key=second"} << "S"
+                                             << "Key"
+                                             << "first";
     QTest::newRow("further equals signs belong to the value")
-        << QStringList{"[S]", "Key=a=b=c"} << "S" << "Key" << "a=b=c";
-    QTest::newRow("missing section") << plain << "Other" << "Count" << "default";
-    QTest::newRow("missing key") << plain << "General" << "Other" << "default";
-    QTest::newRow("empty key never matches")
-        << QStringList{"[S]", "=value", "noequals"} << "S" << "" << "default";
+        << QStringList{"[S]", "Key=a=b=c"} << "S"
+        << "Key"
+        << "a=b=c";
+    QTest::newRow("missing section") << plain << "Other"
+                                     << "Count"
+                                     << "default";
+    QTest::newRow("missing key") << plain << "General"
+                                 << "Other"
+                                 << "default";
+    QTest::newRow("empty key never matches") << QStringList{"[S]", "=value", "noequals"} << "S"
+                                             << ""
+                                             << "default";
     QTest::newRow("first of two sections wins")
-        << QStringList{"[S]", "A=1", "[s]", "A=2", "B=2"} << "S" << "A" << "1";
+        << QStringList{"[S]", "A=1", "[s]", "A=2", "B=2"} << "S"
+        << "A"
+        << "1";
     QTest::newRow("second section of the same name is never read")
-        << QStringList{"[S]", "A=1", "[s]", "B=2"} << "S" << "B" << "default";
+        << QStringList{"[S]", "A=1", "[s]", "B=2"} << "S"
+        << "B"
+        << "default";
     QTest::newRow("indented header ends the section")
-        << QStringList{"[S]", "A=1", " [T]", "B=2"} << "S" << "B" << "default";
+        << QStringList{"[S]", "A=1", " [T]", "B=2"} << "S"
+        << "B"
+        << "default";
     QTest::newRow("indented header is not found by name")
-        << QStringList{"[S]", " [T]", "B=2"} << "T" << "B" << "default";
+        << QStringList{"[S]", " [T]", "B=2"} << "T"
+        << "B"
+        << "default";
     QTest::newRow("blank line does not end the section")
-        << QStringList{"[S]", "", "   ", "\t", "B=2"} << "S" << "B" << "2";
-    QTest::newRow("comment lines are just lines")
-        << QStringList{"[S]", "; B=1", "B=2"} << "S" << "B" << "2";
-    QTest::newRow("key outside any section")
-        << QStringList{"A=1", "[S]", "B=2"} << "S" << "A" << "default";
+        << QStringList{"[S]", "", "   ", "\t", "B=2"} << "S"
+        << "B"
+        << "2";
+    QTest::newRow("comment lines are just lines") << QStringList{"[S]", "; B=1", "B=2"} << "S"
+                                                  << "B"
+                                                  << "2";
+    QTest::newRow("key outside any section") << QStringList{"A=1", "[S]", "B=2"} << "S"
+                                             << "A"
+                                             << "default";
     QTest::newRow("control characters are trimmed")
-        << QStringList{"[S]", "\tB\x01=\x02 x \x03"} << "S" << "B" << "x";
+        << QStringList{"[S]", "\tB\x01=\x02 x \x03"} << "S"
+        << "B"
+        << "x";
     QTest::newRow("header with a trailing tab ends a section but is not found")
-        << QStringList{"[S]\t", "B=x"} << "S" << "B" << "default";
+        << QStringList{"[S]\t", "B=x"} << "S"
+        << "B"
+        << "default";
     QTest::newRow("non-breaking space is not a blank")
-        << QStringList{"[S]", QStringLiteral("B=\u00A0x\u00A0")} << "S" << "B"
-        << QStringLiteral("\u00A0x\u00A0");
+        << QStringList{"[S]", QStringLiteral("B=\u00A0x\u00A0")} << "S"
+        << "B" << QStringLiteral("\u00A0x\u00A0");
 }
 
 void TestIniFile32::readString() {
@@ -155,8 +197,10 @@ void TestIniFile32::lineEnds() {
     TestEnvironment::writeFile(path, bytes);
     TIniFile32 ini(path);
     QCOMPARE(ini.LineCount(), lineCount);
-    QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("A"), QString()), QStringLiteral("1"));
-    QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("B"), QString()), QStringLiteral("2"));
+    QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("A"), QString()),
+             QStringLiteral("1"));
+    QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("B"), QString()),
+             QStringLiteral("2"));
     // Written back, every line ends in CR LF.
     QCOMPARE(ini.Bytes().count("\r\n"), lineCount);
     QCOMPARE(ini.Bytes().count('\n'), lineCount);
@@ -169,38 +213,43 @@ void TestIniFile32::writeBuildsTheFileForm_data() {
     QTest::addColumn<QList<Write>>("writes");
     QTest::addColumn<QString>("after");
 
-    QTest::newRow("from scratch")
-        << QString() << QList<Write>{{"General", "Count", "2"}, {"Task1", "Name", "a"}}
-        << "\r\n[General]\r\nCount=2\r\n\r\n[Task1]\r\nName=a\r\n";
+    QTest::newRow("from scratch") << QString()
+                                  << QList<Write>{{"General", "Count", "2"}, {"Task1", "Name", "a"}}
+                                  << "\r\n[General]\r\nCount=2\r\n\r\n[Task1]\r\nName=a\r\n";
     QTest::newRow("several keys into new sections")
         << QString()
-        << QList<Write>{{"Alarm1", "Name", "a"}, {"Alarm1", "Day", "1"}, {"Alarm2", "Name", "b"},
-                        {"Alarm2", "Day", "2"}, {"alarm1", "Month", "3"}}
+        << QList<Write>{{"Alarm1", "Name", "a"},
+                        {"Alarm1", "Day", "1"},
+                        {"Alarm2", "Name", "b"},
+                        {"Alarm2", "Day", "2"},
+                        {"alarm1", "Month", "3"}}
         << "\r\n[Alarm1]\r\nName=a\r\nDay=1\r\n\r\nMonth=3\r\n[Alarm2]\r\nName=b\r\nDay=2\r\n";
     QTest::newRow("replace keeps the position")
-        << "[S]\r\nA=1\r\nB=2\r\n" << QList<Write>{{"s", "A", "9"}}
-        << "[S]\r\nA=9\r\nB=2\r\n";
+        << "[S]\r\nA=1\r\nB=2\r\n"
+        << QList<Write>{{"s", "A", "9"}} << "[S]\r\nA=9\r\nB=2\r\n";
     QTest::newRow("new key in a middle section goes after the separating blank line")
-        << "\r\n[A]\r\nX=1\r\n\r\n[B]\r\nY=2\r\n" << QList<Write>{{"A", "Z", "3"}}
-        << "\r\n[A]\r\nX=1\r\n\r\nZ=3\r\n[B]\r\nY=2\r\n";
+        << "\r\n[A]\r\nX=1\r\n\r\n[B]\r\nY=2\r\n"
+        << QList<Write>{{"A", "Z", "3"}} << "\r\n[A]\r\nX=1\r\n\r\nZ=3\r\n[B]\r\nY=2\r\n";
     QTest::newRow("new key at the end of the last section")
-        << "[A]\r\nX=1\r\n" << QList<Write>{{"A", "Z", "3"}} << "[A]\r\nX=1\r\nZ=3\r\n";
+        << "[A]\r\nX=1\r\n"
+        << QList<Write>{{"A", "Z", "3"}} << "[A]\r\nX=1\r\nZ=3\r\n";
     QTest::newRow("key case matters: a second line")
-        << "[A]\r\ncount=1\r\n" << QList<Write>{{"A", "Count", "2"}}
-        << "[A]\r\ncount=1\r\nCount=2\r\n";
+        << "[A]\r\ncount=1\r\n"
+        << QList<Write>{{"A", "Count", "2"}} << "[A]\r\ncount=1\r\nCount=2\r\n";
     QTest::newRow("duplicate section: the first one is written")
-        << "[A]\r\nX=1\r\n[a]\r\nX=2\r\n" << QList<Write>{{"A", "X", "3"}}
-        << "[A]\r\nX=3\r\n[a]\r\nX=2\r\n";
+        << "[A]\r\nX=1\r\n[a]\r\nX=2\r\n"
+        << QList<Write>{{"A", "X", "3"}} << "[A]\r\nX=3\r\n[a]\r\nX=2\r\n";
     QTest::newRow("empty key makes a bare header")
         << QString() << QList<Write>{{"S", "", "v"}} << "\r\n[S]\r\n";
     QTest::newRow("empty key in an existing section changes nothing")
-        << "[S]\r\nA=1\r\n" << QList<Write>{{"S", "", "v"}} << "[S]\r\nA=1\r\n";
+        << "[S]\r\nA=1\r\n"
+        << QList<Write>{{"S", "", "v"}} << "[S]\r\nA=1\r\n";
     QTest::newRow("indented header is not found: a new section is added")
-        << " [S]\r\nA=1\r\n" << QList<Write>{{"S", "A", "2"}}
-        << " [S]\r\nA=1\r\n\r\n[S]\r\nA=2\r\n";
+        << " [S]\r\nA=1\r\n"
+        << QList<Write>{{"S", "A", "2"}} << " [S]\r\nA=1\r\n\r\n[S]\r\nA=2\r\n";
     QTest::newRow("write then read back the new value")
-        << "[S]\r\nA=1\r\n" << QList<Write>{{"S", "A", " spaced "}, {"S", "B", "x"}}
-        << "[S]\r\nA= spaced \r\nB=x\r\n";
+        << "[S]\r\nA=1\r\n"
+        << QList<Write>{{"S", "A", " spaced "}, {"S", "B", "x"}} << "[S]\r\nA= spaced \r\nB=x\r\n";
 }
 
 void TestIniFile32::writeBuildsTheFileForm() {
@@ -257,7 +306,8 @@ void TestIniFile32::nulByteEndsTheText() {
                                          "3\r\nC=3\r\n");
     TIniFile32 ini(path);
     QVERIFY(ini.TextWasCutAtNul());
-    QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("B"), QString()), QStringLiteral("2"));
+    QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("B"), QString()),
+             QStringLiteral("2"));
     QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("C"), QStringLiteral("d")),
              QStringLiteral("d"));
 }
@@ -299,11 +349,67 @@ void TestIniFile32::longSectionsAndLinesStayCorrect() {
 }
 
 void TestIniFile32::highestNumbers() {
-    auto ini = fromLines({"[General]", "Count=9", "[Alarm1]", "[alarm3]", "[Alarm07]",
-                          "[Alarm12x]", "[Other5]", "[URLs]", "URL1=a", "URL4=b", "URL05=c"});
+    auto ini = fromLines({"[General]", "Count=9", "[Alarm1]", "[alarm3]", "[Alarm07]", "[Alarm12x]",
+                          "[Other5]", "[URLs]", "URL1=a", "URL4=b", "URL05=c"});
     QCOMPARE(ini->HighestSectionNumber(QStringLiteral("Alarm")), 3);
     QCOMPARE(ini->HighestSectionNumber(QStringLiteral("Task")), 0);
     QCOMPARE(ini->HighestKeyNumber(QStringLiteral("URLs"), QStringLiteral("URL")), 4);
+}
+
+// Savers build their files in one pass; the bytes must be those the engine writes for the same
+// sections and keys.
+void TestIniFile32::builderWritesWhatTheEngineWrites() {
+    QRandomGenerator random(1998);
+    const QStringList texts{QString(),
+                            QStringLiteral("plain"),
+                            QStringLiteral("  blanks and \"quotes\"  "),
+                            QStringLiteral("two\r\nlines\nand\rmore"),
+                            QStringLiteral("Zoë = ; [ ] , \\ \t"),
+                            QStringLiteral("emoji \U0001F600 and \u20AC"),
+                            QString(QChar(0xD800)) + QStringLiteral(" lone surrogate"),
+                            QString(reinterpret_cast<const QChar*>(u"nul\0inside"), 11)};
+    for (int round = 0; round < 50; ++round) {
+        auto engine = TIniFile32::FromText(QStringLiteral("/nonexistent/e.dat"), QString());
+        IniFileBuilder builder(QStringLiteral("/nonexistent/b.dat"));
+        const int sections = random.bounded(1, 6);
+        for (int s = 0; s < sections; ++s) {
+            const QString section = QStringLiteral("Section%1").arg(s);
+            const int keys = random.bounded(0, 6);
+            if (keys == 0) {
+                engine->WriteString(section, QString(), QString());
+                builder.WriteString(section, QString(), QString());
+            }
+            for (int k = 0; k < keys; ++k) {
+                const QString key = QStringLiteral("Key%1").arg(k);
+                const QString text = texts[random.bounded(int(texts.size()))];
+                const double number =
+                    (random.generateDouble() - 0.5) * std::pow(10, random.bounded(-8, 18));
+                const qint32 integer = qint32(random.generate());
+                switch (random.bounded(5)) {
+                case 0:
+                    engine->WriteString(section, key, text);
+                    builder.WriteString(section, key, text);
+                    break;
+                case 1:
+                    engine->WriteString(section, key, EncodeIniString(text));
+                    builder.WriteText(section, key, text);
+                    break;
+                case 2:
+                    engine->WriteString(section, key, FloatToIniText(number));
+                    builder.WriteFloat(section, key, number);
+                    break;
+                case 3:
+                    engine->WriteInteger(section, key, integer);
+                    builder.WriteInteger(section, key, integer);
+                    break;
+                default:
+                    engine->WriteBool(section, key, integer & 1);
+                    builder.WriteBool(section, key, integer & 1);
+                }
+            }
+        }
+        QCOMPARE(builder.Bytes(), engine->Bytes());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestIniFile32)

@@ -8,6 +8,8 @@
 #include <QtTest>
 
 #include <clocale>
+#include <cmath>
+#include <cstdio>
 
 // How texts, numbers, dates and identifiers are written into the data files.
 class TestValueEncodings : public QObject {
@@ -24,6 +26,7 @@ private slots:
     void iniTextToFloat_data();
     void iniTextToFloat();
     void floatsIgnoreTheUsersLocale();
+    void floatTextIsTheFifteenDigitRounding();
     void fileText_data();
     void fileText();
     void calendar_data();
@@ -176,6 +179,24 @@ void TestValueEncodings::floatsIgnoreTheUsersLocale() {
     QLocale::setDefault(before);
     if (!changed)
         qInfo("de_DE.UTF-8 is not installed: only Qt's default locale was switched");
+}
+
+// Values written once come back with at most 15 digits and take a faster path than freshly
+// computed ones; both must give the 15-digit rounding. In this range printf's "%.15g" follows
+// the same rules (exact ties go to the even digit), so it serves as the reference.
+void TestValueEncodings::floatTextIsTheFifteenDigitRounding() {
+    QRandomGenerator random(46370);
+    for (int i = 0; i < 200000; ++i) {
+        const double magnitude = std::pow(10.0, random.bounded(-4, 15));
+        double value = random.generateDouble() * magnitude * (random.bounded(2) ? 1 : -1);
+        if (i % 2) // the same value after one trip through the file
+            value = IniTextToFloat(FloatToIniText(value));
+        if (std::fabs(value) < 0.0001)
+            continue;
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.15g", value);
+        QCOMPARE(FloatToIniText(value), QString::fromLatin1(expected));
+    }
 }
 
 void TestValueEncodings::fileText_data() {
