@@ -860,7 +860,7 @@ void TfrmDorvane::firstActivation() {
     if (m_store.ReadValue(QStringLiteral("ShowTips"), true))
         itmTipOfDayClick();
     m_store.SetProgramKey();
-    if (!m_store.ReadValue(QStringLiteral("ConfWizard-100"), false))
+    if (TfrmConfigWizard::IsDue())
         itmConfigurationWizardClick();
 }
 
@@ -953,11 +953,9 @@ void TfrmDorvane::itmTipOfDayClick() {
 }
 
 void TfrmDorvane::itmConfigurationWizardClick() {
-    m_store.SetProgramKey();
-    m_store.WriteValue(QStringLiteral("ConfWizard-100"), true);
-    // It places and shows itself at the window's lower right corner and frees itself on close.
-    auto* wizard = new TfrmConfigWizard(*this, this);
-    wizard->show();
+    // It marks itself as seen, places and shows itself at the window's lower right corner and
+    // frees itself on close.
+    new TfrmConfigWizard(*this, this);
 }
 
 void TfrmDorvane::itmHelpUpdateClick() {
