@@ -47,7 +47,9 @@ QString pdfText(const QString& path, int page = 0) {
     if (page > 0)
         arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
                   << QString::number(page);
-    return run(QStringLiteral("pdftotext"), arguments << path << QStringLiteral("-"));
+    // Ligatures ("fi" drawn as one glyph) read back as their letters.
+    return run(QStringLiteral("pdftotext"), arguments << path << QStringLiteral("-"))
+        .normalized(QString::NormalizationForm_KC);
 }
 
 QString pdfInfo(const QString& path, const QString& field) {

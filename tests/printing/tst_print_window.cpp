@@ -27,6 +27,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -164,10 +165,12 @@ int pdfPageCount(const QString& path) {
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
+// Ligatures ("fi" drawn as one glyph) read back as their letters.
 QString pdfPageText(const QString& path, int page) {
     return run(QStringLiteral("pdftotext"),
                {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
-                QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")});
+                QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")})
+        .normalized(QString::NormalizationForm_KC);
 }
 
 QImage pdfPageImage(const QString& path, int page, int dpi, const QString& prefix) {
@@ -824,7 +827,17 @@ void TestPrintWindow::printToFileWritesThePreviewedPages() {
     QCOMPARE(frm.Prn().OutputFileName(), pdf);
     QCOMPARE(pdfPageCount(pdf), 2);
     QVERIFY(pdfPageText(pdf, 1).contains("Bread, milk and eggs"));
-    QVERIFY(pdfPageText(pdf, 1).contains(QRegularExpression("margins, not\\s*\\n")));
+    // The long line is wrapped, and nothing of it is lost at the break.
+    const QString firstPage = pdfPageText(pdf, 1);
+    const QStringList firstLines = firstPage.split(u'\n');
+    const auto wrapped = std::find_if(firstLines.begin(), firstLines.end(), [](const QString& l) {
+        return l.contains(QStringLiteral("A line long"));
+    });
+    QVERIFY(wrapped != firstLines.end());
+    QVERIFY(!wrapped->contains(QStringLiteral("default.")));
+    QVERIFY(firstPage.simplified().contains(QStringLiteral(
+        "page printer, because it does not fit in the width of the page between its "
+        "margins, not even in the small font the printing options give by default.")));
     QVERIFY(pdfPageText(pdf, 2).contains("Body line 3"));
 
     // The printed page looks like the previewed one: same size, same rows of ink.
