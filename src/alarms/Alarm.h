@@ -3,6 +3,7 @@
 #include "alarms/AlarmKind.h"
 #include "storage/DateTimeValue.h"
 #include "storage/ItemList.h"
+#include "storage/ItemStore.h"
 
 #include <QString>
 
@@ -53,3 +54,5 @@ struct TAlarm {
 };
 
 using TAlarmList = ItemList<TAlarm>;
+// The alarm list as the program shares it: every change announced.
+using AlarmStore = ItemStore<TAlarm>;

@@ -1,5 +1,6 @@
 #include "alarms/AlarmActionRunner.h"
 
+#include "alarms/AlarmFrontEnd.h"
 #include "alarms/AlarmNotices.h"
 #include "alarms/ProgramStart.h"
 #include "mail/TSendMailThread.h"
@@ -30,16 +31,14 @@ void playSound(TAlarm& alarm, bool late, TDateTime scheduled, const AlarmActionD
         return;
     }
     // The player's own error is shown, but not kept.
-    const QString error = desk.PlaySound ? desk.PlaySound(alarm) : QString();
+    const QString error = desk.FrontEnd ? desk.FrontEnd->PlaySound(alarm) : QString();
     if (!error.isEmpty())
         throw ActionFailure{error};
 }
 
 void sendMail(const TAlarm& alarm, bool late, TDateTime scheduled, const AlarmActionDesk& desk) {
+    // The job is addressed from the user's mail settings.
     auto* job = new TSendMailThread;
-    job->Host = desk.SMTPServer;
-    job->SenderName = desk.EMailName;
-    job->SenderAddress = desk.EMailAddr;
     job->SendTo = alarm.EMailOption;
     job->Subject = AlarmMailSubject(alarm.Name);
     job->Body = AlarmMailBody(alarm.Description, late, scheduled);
@@ -47,11 +46,9 @@ void sendMail(const TAlarm& alarm, bool late, TDateTime scheduled, const AlarmAc
     job->ShowProgress = alarm.EMailProgress;
     job->Caption = AlarmMailCaption(alarm.Name);
     job->AlarmID = alarm.UniqueID;
-    // The alarm may be gone by the time the job fails: it is looked up again then.
+    // The alarm may be gone by the time the job fails: the desk finds it again then.
     if (desk.MailFailed)
-        job->OnFailure = [failed = desk.MailFailed, id = alarm.UniqueID](const QString& error) {
-            failed(id, error);
-        };
+        job->OnFailure = desk.MailFailed;
     job->Start();
 }
 
@@ -87,7 +84,8 @@ void RunAlarmActions(TAlarm& alarm, bool late, TDateTime scheduled, const AlarmA
             alarm.PopupOption += RunFailureNotice(failure.text);
         }
     }
-    if ((alarm.Methods & MethodPopup) && desk.ShowPopup)
-        desk.ShowPopup(alarm.Name,
-                       AlarmPopupText(alarm.Description, alarm.PopupOption, late, scheduled), late);
+    if ((alarm.Methods & MethodPopup) && desk.FrontEnd)
+        desk.FrontEnd->ShowPopup(
+            alarm.Name, AlarmPopupText(alarm.Description, alarm.PopupOption, late, scheduled),
+            late);
 }

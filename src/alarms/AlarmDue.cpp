@@ -1,5 +1,6 @@
 #include "alarms/AlarmDue.h"
 
+#include "alarms/AlarmLog.h"
 #include "alarms/NextTrigger.h"
 #include "alarms/ScheduleRule.h"
 #include "storage/Clock.h"
@@ -63,6 +64,8 @@ TAlarm* TriggerAlarm(TAlarm& alarm, bool late, const AlarmActions& actions,
         alarm.NextTrigger > 0 ? alarm.NextTrigger : ComputeNextTrigger(alarm, Clock::Now());
     const TDateTime next = ComputeNextTrigger(alarm, Clock::Now() + 10 * kOneMinute);
 
+    // The actions may free the record; what the log says of a failure is kept aside.
+    const QString name = alarm.Name;
     alarm.LastTrigger = firedAt;
     const quint8 methods = alarm.Methods;
     const QString popupOption = alarm.PopupOption;
@@ -73,7 +76,10 @@ TAlarm* TriggerAlarm(TAlarm& alarm, bool late, const AlarmActions& actions,
         try {
             actions(alarm, late, scheduled);
         } catch (...) {
-            // A failing action must not stop the firing; actions report through LastMessage.
+            // A failing action must not stop the firing; actions report through LastMessage,
+            // and what escaped them is logged.
+            qCWarning(lcAlarms, "An action of the alarm \"%s\" failed: %s", qPrintable(name),
+                      qPrintable(CurrentErrorText()));
         }
     }
 

@@ -1,5 +1,7 @@
 #include "alarms/AlarmPass.h"
 
+#include "alarms/AlarmLog.h"
+
 #include <QSet>
 
 #include <utility>
@@ -11,28 +13,28 @@ namespace {
 // could be taken again by a record made while the actions ran.
 using Identity = std::pair<quintptr, QString>;
 
-Identity identityAt(TAlarmList& list, int i) {
-    return {reinterpret_cast<quintptr>(list.ptrAt(i)), list.idAt(i)};
+Identity identityAt(AlarmStore& alarms, int i) {
+    return {reinterpret_cast<quintptr>(alarms.At(i)), alarms.List().idAt(i)};
 }
 
-bool holds(TAlarmList& list, int i, const Identity& who) {
-    return i >= 0 && i < list.count() && identityAt(list, i) == who;
+bool holds(AlarmStore& alarms, int i, const Identity& who) {
+    return i >= 0 && i < alarms.Count() && identityAt(alarms, i) == who;
 }
 
 // Where the record is now: usually still at hint, else wherever the user's change put it; -1
 // when it has left the list.
-int locate(TAlarmList& list, const Identity& who, int hint) {
-    if (holds(list, hint, who))
+int locate(AlarmStore& alarms, const Identity& who, int hint) {
+    if (holds(alarms, hint, who))
         return hint;
-    for (int i = 0; i < list.count(); ++i)
-        if (holds(list, i, who))
+    for (int i = 0; i < alarms.Count(); ++i)
+        if (holds(alarms, i, who))
             return i;
     return -1;
 }
 
 } // namespace
 
-void RunAlarmPass(TAlarmList& list, bool autoDeleteOnceAlarms, const AlarmPassHooks& hooks) {
+void RunAlarmPass(AlarmStore& alarms, bool autoDeleteOnceAlarms, const AlarmPassHooks& hooks) {
     // Every record checked so far. Needed only once the list has changed under the pass; until
     // then the index alone says what is done.
     std::vector<Identity> checked;
@@ -40,8 +42,8 @@ void RunAlarmPass(TAlarmList& list, bool autoDeleteOnceAlarms, const AlarmPassHo
     bool disturbed = false;
 
     int i = 0;
-    while (i < list.count()) {
-        const Identity self = identityAt(list, i);
+    while (i < alarms.Count()) {
+        const Identity self = identityAt(alarms, i);
         if (disturbed) {
             if (checkedSet.contains(self)) {
                 ++i;
@@ -54,13 +56,23 @@ void RunAlarmPass(TAlarmList& list, bool autoDeleteOnceAlarms, const AlarmPassHo
 
         int next = i + 1;
         try {
-            const AlarmDue due = CheckAlarmDue(list.at(i));
+            const AlarmDue due = CheckAlarmDue(*alarms.At(i));
             if (due != NotDue) {
-                TAlarm* fired = TriggerAlarm(list.at(i), due == DueLate, hooks.fire, [&] {
-                    const int at = locate(list, self, i);
-                    return at < 0 ? nullptr : list.ptrAt(at);
+                const bool late = due == DueLate;
+                TAlarm* fired = TriggerAlarm(*alarms.At(i), late, hooks.fire, [&] {
+                    const int at = locate(alarms, self, i);
+                    return at < 0 ? nullptr : alarms.At(at);
                 });
-                const int at = fired ? locate(list, self, i) : -1;
+                if (fired && hooks.fired) {
+                    // Whoever listens cannot stop the bookkeeping of the firing.
+                    try {
+                        hooks.fired(*fired, late);
+                    } catch (...) {
+                        qCWarning(lcAlarms, "Telling of the firing of \"%s\" failed: %s",
+                                  qPrintable(fired->Name), qPrintable(CurrentErrorText()));
+                    }
+                }
+                const int at = fired ? locate(alarms, self, i) : -1;
                 if (at != i && !disturbed) {
                     disturbed = true;
                     checkedSet = QSet<Identity>(checked.begin(), checked.end());
@@ -68,17 +80,18 @@ void RunAlarmPass(TAlarmList& list, bool autoDeleteOnceAlarms, const AlarmPassHo
                 }
                 if (at < 0) {
                     next = 0; // start over; what was checked is skipped
-                } else if (fired->Type == Once && autoDeleteOnceAlarms) {
-                    list.removeAt(at);
+                } else if (alarms.At(at)->Type == Once && autoDeleteOnceAlarms) {
+                    alarms.RemoveAt(at);
                     next = at; // the following alarm has moved into this place
-                    if (hooks.listChanged)
-                        hooks.listChanged();
                 } else {
+                    alarms.NotifyChanged(alarms.At(at));
                     next = at + 1;
                 }
             }
         } catch (...) {
             // This alarm is skipped for this pass; the others still run.
+            qCWarning(lcAlarms, "The alarm at place %d was skipped in this pass: %s", i + 1,
+                      qPrintable(CurrentErrorText()));
         }
         i = next;
     }

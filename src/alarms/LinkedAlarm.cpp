@@ -3,22 +3,17 @@
 #include "storage/DataFileError.h"
 #include "storage/UniqueId.h"
 
-int FindLinkedAlarm(const TAlarmList& list, qint32 sourceType, const QString& sourceId) {
-    for (int i = 0; i < list.count(); ++i) {
-        const TAlarm& alarm = list.at(i);
-        if (alarm.SourceType == sourceType &&
-            alarm.SourceID.compare(sourceId, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
+namespace {
 
-bool AppendLinkedAlarm(TAlarmList& list, const std::function<void(TAlarm&)>& fill) {
+// A new linked alarm as fill makes it, with the plain popup actions and "never fired"; null when
+// fill cannot form its schedule.
+std::unique_ptr<TAlarm> makeLinkedAlarm(const TAlarmList& list,
+                                        const std::function<void(TAlarm&)>& fill) {
     auto alarm = std::make_unique<TAlarm>();
     try {
         fill(*alarm);
     } catch (const DataFileError&) {
-        return false;
+        return nullptr; // the caller hears of it through the result
     }
     alarm->SoundOption.clear();
     alarm->PopupOption.clear();
@@ -30,20 +25,57 @@ bool AppendLinkedAlarm(TAlarmList& list, const std::function<void(TAlarm&)>& fil
     alarm->Methods = MethodPopup;
     alarm->LastTrigger = -1.0;
     alarm->UniqueID = NewUniqueID(list);
+    return alarm;
+}
+
+// The alarm at i refilled on a copy; false (and the alarm as it was) when fill fails.
+bool refill(TAlarm& alarm, const std::function<void(TAlarm&)>& fill) {
+    TAlarm updated = alarm;
+    try {
+        fill(updated);
+    } catch (const DataFileError&) {
+        return false; // the caller hears of it through the result
+    }
+    alarm = std::move(updated);
+    return true;
+}
+
+} // namespace
+
+int FindLinkedAlarm(const TAlarmList& list, qint32 sourceType, const QString& sourceId) {
+    for (int i = 0; i < list.count(); ++i) {
+        const TAlarm& alarm = list.at(i);
+        if (alarm.SourceType == sourceType &&
+            alarm.SourceID.compare(sourceId, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool AppendLinkedAlarm(TAlarmList& list, const std::function<void(TAlarm&)>& fill) {
+    std::unique_ptr<TAlarm> alarm = makeLinkedAlarm(list, fill);
+    if (!alarm)
+        return false;
     list.append(alarm->UniqueID, std::move(alarm));
     return true;
 }
 
+bool AppendLinkedAlarm(AlarmStore& alarms, const std::function<void(TAlarm&)>& fill) {
+    std::unique_ptr<TAlarm> alarm = makeLinkedAlarm(alarms.List(), fill);
+    if (!alarm)
+        return false;
+    alarms.Append(std::move(alarm));
+    return true;
+}
+
 bool RefillLinkedAlarm(TAlarmList& list, int i, const std::function<void(TAlarm&)>& fill) {
-    if (i < 0)
+    return i >= 0 && refill(list.at(i), fill);
+}
+
+bool RefillLinkedAlarm(AlarmStore& alarms, int i, const std::function<void(TAlarm&)>& fill) {
+    if (i < 0 || !refill(*alarms.At(i), fill))
         return false;
-    TAlarm updated = list.at(i);
-    try {
-        fill(updated);
-    } catch (const DataFileError&) {
-        return false;
-    }
-    list.at(i) = std::move(updated);
+    alarms.NotifyChanged(alarms.At(i));
     return true;
 }
 
@@ -52,5 +84,13 @@ bool DeleteLinkedAlarm(TAlarmList& list, qint32 sourceType, const QString& sourc
     if (i < 0)
         return false;
     list.removeAt(i);
+    return true;
+}
+
+bool DeleteLinkedAlarm(AlarmStore& alarms, qint32 sourceType, const QString& sourceId) {
+    const int i = FindLinkedAlarm(alarms.List(), sourceType, sourceId);
+    if (i < 0)
+        return false;
+    alarms.RemoveAt(i);
     return true;
 }

@@ -1,32 +1,22 @@
 #include "mail/MailSettings.h"
 
-#include "storage/PreferenceStore.h"
+#include "shell/Settings.h"
 
-namespace {
-const QString kMailKey = QStringLiteral("EMail\\");
-}
+// The mail settings are read and written by the program's settings object, the one place that
+// knows their stored names. A store handed in reads the same settings file.
 
 MailSettings MailSettings::Load(PreferenceStore& store) {
-    store.SetProgramKey(kMailKey);
-    MailSettings settings;
-    settings.SMTPServer = store.ReadValue(QStringLiteral("SMTPServer"), QString());
-    settings.EMailName = store.ReadValue(QStringLiteral("EMailName"), QString());
-    settings.EMailAddr = store.ReadValue(QStringLiteral("EMailAddr"), QString());
-    settings.SMTPUser = store.ReadValue(QStringLiteral("SMTPUser"), QString());
-    return settings;
+    Q_UNUSED(store);
+    return Settings::Instance().Mail();
 }
 
 MailSettings MailSettings::Load() {
-    PreferenceStore store;
-    return Load(store);
+    return Settings::Instance().Mail();
 }
 
 void MailSettings::Save(PreferenceStore& store) const {
-    store.SetProgramKey(kMailKey);
-    store.WriteValue(QStringLiteral("SMTPServer"), SMTPServer);
-    store.WriteValue(QStringLiteral("EMailName"), EMailName);
-    store.WriteValue(QStringLiteral("EMailAddr"), EMailAddr);
-    store.WriteValue(QStringLiteral("SMTPUser"), SMTPUser);
+    Q_UNUSED(store);
+    Settings::Instance().SetMail(*this);
 }
 
 QString SmtpPasswordKey(const QString& server, const QString& user) {

@@ -6,7 +6,7 @@ class PreferenceStore;
 
 // The mail settings under "EMail\": the server, the user's name and address, and the optional
 // user name for servers that want a login. The password is never here: it lives in the desktop
-// keyring.
+// keyring. They are read and written through the program's settings object (shell/Settings).
 struct MailSettings {
     QString SMTPServer;
     QString EMailName;
@@ -14,7 +14,7 @@ struct MailSettings {
     QString SMTPUser;
 
     static MailSettings Load(PreferenceStore& store);
-    static MailSettings Load(); // through a store of its own
+    static MailSettings Load();
     void Save(PreferenceStore& store) const;
 
     bool operator==(const MailSettings&) const = default;

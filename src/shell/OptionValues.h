@@ -4,10 +4,9 @@
 
 #include <QString>
 
-class PreferenceStore;
-
-// Every preference the Options dialog keeps, with its default. Load reads them all (each with its
-// default when missing), Save writes them all in the dialog's order.
+// Every preference the Options dialog keeps, with its default: what the dialog shows and hands
+// back. Settings::Options reads them all (each with its default when missing) and
+// Settings::SetOptions writes them all.
 struct OptionValues {
     int ToolbarBackground = 4; // navigation bar picture, 0..12 ("Gray textured")
     int LViewBG = 0xFFFFFF;    // item lists' background, 0xBBGGRR
@@ -28,9 +27,6 @@ struct OptionValues {
     QString EMailName;
     QString EMailAddr;
     PrintSettings Printing;
-
-    static OptionValues Load(PreferenceStore& store);
-    void Save(PreferenceStore& store) const;
 
     bool operator==(const OptionValues&) const = default;
 };

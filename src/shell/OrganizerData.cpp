@@ -4,11 +4,11 @@
 #include "appointments/AppointmentFile.h"
 #include "news/NewsFile.h"
 #include "notes/NoteFile.h"
+#include "shell/Settings.h"
 #include "storage/AtomicFile.h"
 #include "storage/Clock.h"
 #include "storage/DataFileError.h"
 #include "storage/DataFolder.h"
-#include "storage/PreferenceStore.h"
 #include "tasks/TaskFile.h"
 
 #include <QDir>
@@ -20,8 +20,8 @@ namespace {
 
 // An empty value cannot name a file, so it means the default; a relative one is taken from the
 // data folder, where the program's files have always been.
-QString ReadFilePath(const PreferenceStore& store, const QString& valueName, const QString& name) {
-    const QString path = store.ReadValue(valueName, QString());
+QString ReadFilePath(const Settings& settings, Settings::DataFile file, const QString& name) {
+    const QString path = settings.DataFilePathSetting(file);
     if (path.isEmpty())
         return DataFilePath(name);
     return QDir::isAbsolutePath(path) ? path : DataFilePath(path);
@@ -45,20 +45,34 @@ QString TextOf(const std::exception& error) {
 
 } // namespace
 
+void OrganizerData::ReadSettings(const Settings& settings) {
+    TaskFilePath = ReadFilePath(settings, Settings::TaskFile, FileName(Tasks));
+    AppointmentFilePath = ReadFilePath(settings, Settings::AppointmentFile, FileName(Appointments));
+    NoteFilePath = ReadFilePath(settings, Settings::NoteFile, FileName(Notes));
+    AlarmFilePath = ReadFilePath(settings, Settings::AlarmFile, FileName(Alarms));
+    NewsFilePath = ReadFilePath(settings, Settings::NewsFile, FileName(News));
+}
+
 void OrganizerData::ReadSettings(PreferenceStore& store) {
-    store.SetProgramKey();
-    TaskFilePath = ReadFilePath(store, QStringLiteral("TaskFilename"), FileName(Tasks));
-    AppointmentFilePath =
-        ReadFilePath(store, QStringLiteral("AppointmentsFilename"), FileName(Appointments));
-    NoteFilePath = ReadFilePath(store, QStringLiteral("NoteFilename"), FileName(Notes));
-    AlarmFilePath = ReadFilePath(store, QStringLiteral("AlarmFilename"), FileName(Alarms));
-    NewsFilePath = ReadFilePath(store, QStringLiteral("NewsFilename"), FileName(News));
-    store.SetProgramKey(QStringLiteral("Alarms\\"));
-    AutoDeleteOnceAlarms = store.ReadValue(QStringLiteral("AutoDeleteOnceAlarms"), false);
-    store.SetProgramKey(QStringLiteral("Appointments\\"));
-    AutoDeleteOnceAppointments =
-        store.ReadValue(QStringLiteral("AutoDeleteOnceAppointments"), false);
-    store.SetProgramKey();
+    Q_UNUSED(store);
+    ReadSettings(Settings::Instance());
+}
+
+ItemStoreSignals* OrganizerData::Store(Kind kind) {
+    switch (kind) {
+    case Tasks:
+        return &TaskItems;
+    case Appointments:
+        return &AppointmentItems;
+    case Notes:
+        return &NoteItems;
+    case Alarms:
+        return &AlarmItems;
+    case News:
+    case KindCount:
+        break;
+    }
+    return nullptr;
 }
 
 QStringList OrganizerData::LoadAll() {
@@ -76,6 +90,10 @@ QStringList OrganizerData::LoadAll() {
     };
     QStringList errors;
     for (const Step& step : steps) {
+        // Whatever shows the list lets go of its records before they are freed.
+        ItemStoreSignals* store = Store(step.kind);
+        if (store)
+            store->BeginReset();
         try {
             (this->*step.load)();
         } catch (const std::exception& error) {
@@ -85,6 +103,8 @@ QStringList OrganizerData::LoadAll() {
                           .arg(TextOf(error), QLatin1String(step.what),
                                QFileInfo(FilePath(step.kind)).fileName());
         }
+        if (store)
+            store->EndReset();
     }
     return errors;
 }

@@ -4,15 +4,27 @@
 #include "appointments/AppointmentFile.h"
 #include "news/NewsFile.h"
 #include "notes/Note.h"
+#include "storage/ItemStore.h"
 #include "tasks/TaskFile.h"
 
 #include <QString>
 #include <QStringList>
 
 class PreferenceStore;
+class Settings;
+
+// The item lists as the program shares them: every change goes through the store, which
+// announces it (AlarmStore comes with the alarm record).
+using TaskStore = ItemStore<TTask>;
+using AppointmentStore = ItemStore<TAppointment>;
+using NoteStore = ItemStore<TNotes>;
 
 // The organizer's items as the main window keeps them for the whole run: the four item lists,
 // the name lists, the news sites, and where each lives on disk.
+//
+// Everything that changes a list while the program runs (a page, an editor, the alarm pass) goes
+// through its store (TaskItems, AppointmentItems, NoteItems, AlarmItems), so that whatever shows
+// the records hears of it; the lists themselves are there for the loaders and the savers.
 //
 // A file that could not be read completely (unreadable, cut short by a NUL byte, a failure
 // part-way) keeps what was read in memory and is marked partly read. Before any save replaces
@@ -23,11 +35,14 @@ public:
     enum Kind { Tasks, Appointments, Notes, Alarms, News, KindCount };
 
     // Reads the data file paths ("TaskFilename" and so on under the program key; default the
-    // data folder followed by the file's name) and the two auto-delete switches.
+    // data folder followed by the file's name).
+    void ReadSettings(const Settings& settings);
+    // The same, for a caller that holds a store (every store reads the one settings file).
     void ReadSettings(PreferenceStore& store);
 
     // Loads every file in the start-up order: Tasks, Appointments, Notes, Alarms, News. Never
-    // raises: returns one text per file that failed, for the caller to show once.
+    // raises: returns one text per file that failed, for the caller to show once. Each store
+    // announces its list as loaded anew.
     QStringList LoadAll();
     // Saves every file in the shut-down order: Tasks, Appointments, Alarms, Notes, News. Tries
     // every file; returns one text per file that failed.
@@ -63,8 +78,14 @@ public:
     TAlarmList AlarmList;
     NewsSites NewsList; // the News page's sites (not named News: that is a Kind)
 
-    bool AutoDeleteOnceAlarms = false;
-    bool AutoDeleteOnceAppointments = false;
+    // After the lists, which they wrap.
+    TaskStore TaskItems{TaskList};
+    AppointmentStore AppointmentItems{AppointmentList};
+    NoteStore NoteItems{NoteList};
+    AlarmStore AlarmItems{AlarmList};
+
+    // The store of a kind (nullptr for News, which has none).
+    ItemStoreSignals* Store(Kind kind);
 
 private:
     template <class LoadFn>

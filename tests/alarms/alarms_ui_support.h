@@ -1,16 +1,19 @@
 #pragma once
 
 // Helpers for the tests of the Alarms page, the alarm editor, the alarm actions and the alarm
-// timer. Header only: the folder's other tests build without the windows library.
+// scheduler. Header only: the folder's other tests build without the windows library.
 
 #include "TestEnvironment.h"
+#include "TestOrganizer.h"
 
 #include "alarms/Alarm.h"
-#include "alarms/ui/TAlarmListModel.h"
+#include "alarms/AlarmScheduler.h"
+#include "alarms/ui/AlarmColumns.h"
 #include "alarms/ui/TAlarmsPage.h"
 #include "alarms/ui/TfrmPlaySound.h"
 #include "alarms/ui/TfrmPopup.h"
-#include "shell/ui/TfrmDorvane.h"
+#include "pages/ui/ItemListModel.h"
+#include "shell/Settings.h"
 #include "storage/Clock.h"
 #include "storage/DateTimeValue.h"
 #include "storage/PreferenceStore.h"
@@ -69,56 +72,57 @@ inline void closeAlarmWindows() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The organizer's main window on a data folder and settings file of its own, without tips or
-// wizard, with the alarms the test adds. The window is never shown: it stays hidden as in the
-// tray.
+// The Alarms page with a small host of its own (the shared TestOrganizer) on a data folder and
+// settings file of its own, with the alarms the test adds. The host's window is never shown
+// unless the test shows it: the alarms fire as in the tray.
 class Organizer {
 public:
     Organizer() {
         DialogSeam::ClearAnswers();
         DialogSeam::ShownMessages().clear();
         Clock::Reset();
-        PreferenceStore store;
-        store.SetProgramKey();
-        store.WriteValue(QStringLiteral("ShowTips"), false);
-        store.WriteValue(QStringLiteral("ConfWizard-100"), true);
-        window = std::make_unique<TfrmDorvane>(m_store);
+        open();
     }
     ~Organizer() {
         closeAlarmWindows();
-        window.reset();
+        host.reset();
         DialogSeam::ClearAnswers();
         Clock::Reset();
     }
 
     // The program ends (saving every file) and starts again on the same data and settings.
     void restart() {
-        window.reset();
-        window = std::make_unique<TfrmDorvane>(m_store);
+        host.reset();
+        open();
     }
 
-    TAlarmsPage& page() { return *window->AlarmsPage; }
-    TAlarmList& alarms() { return window->Data().AlarmList; }
+    TAlarmsPage& page() { return *m_page; }
+    AlarmScheduler& scheduler() { return host->Scheduler(); }
+    QMainWindow& window() { return host->window(); }
+    const TAlarmList& alarms() { return host->Data().AlarmList; }
+    AlarmStore& store() { return host->Data().AlarmItems; }
 
-    // Adds the alarm under a new identifier and refills the page; returns the record.
+    // Adds the alarm under a new identifier (unless it has one); returns the record.
     TAlarm& add(TAlarm alarm) {
         if (alarm.UniqueID.isEmpty())
             alarm.UniqueID = NewUniqueID(alarms());
-        const QString id = alarm.UniqueID;
-        TAlarm& added = alarms().append(id, std::make_unique<TAlarm>(std::move(alarm)));
-        page().RefreshAlarmList();
-        return added;
+        return store().Append(std::make_unique<TAlarm>(std::move(alarm)));
     }
     TAlarm* find(const QString& id) {
         const int i = alarms().indexOf(id);
-        return i < 0 ? nullptr : alarms().ptrAt(i);
+        return i < 0 ? nullptr : store().At(i);
     }
 
     TestEnvironment environment;
-    std::unique_ptr<TfrmDorvane> window;
+    std::unique_ptr<TestOrganizer> host;
 
 private:
-    PreferenceStore m_store;
+    void open() {
+        host = std::make_unique<TestOrganizer>();
+        m_page = &host->AddPage<TAlarmsPage>();
+    }
+
+    TAlarmsPage* m_page = nullptr;
 };
 
 } // namespace alarms_test

@@ -37,7 +37,7 @@ TAlarm& fire(Organizer& organizer, TAlarm alarm, bool late) {
         Clock::Set(at(2024, 6, 3, 10, 0, 10));
     }
     TAlarm& record = organizer.add(alarm);
-    organizer.window->tmrAlarmsTimer();
+    organizer.scheduler().tmrAlarmsTimer();
     return record;
 }
 
@@ -164,7 +164,7 @@ private slots:
         FakePrograms programs;
         if (program == QLatin1String("player"))
             programs.add(QStringLiteral("pw-play"));
-        organizer.window->UseSoundThreads = soundProcess;
+        Settings::Instance().SetUseSoundThreads(soundProcess);
         const QString soundPath = sound == QLatin1String("missing")
                                       ? organizer.environment.path(QStringLiteral("gone.wav"))
                                       : DataFilePath(QStringLiteral("Default.Wav"));
@@ -216,7 +216,7 @@ private slots:
         FakePrograms programs;
         for (const QString& name : installed)
             programs.add(name);
-        organizer.window->UseSoundThreads = true;
+        Settings::Instance().SetUseSoundThreads(true);
         // A sound file named like an option still reaches the player as a file.
         const QString sound = organizer.environment.path(QStringLiteral("-chime.wav"));
         QFile::copy(DataFilePath(QStringLiteral("Default.Wav")), sound);
@@ -340,9 +340,9 @@ private slots:
         SmtpTestServer server;
         QVERIFY2(server.start(), qPrintable(server.errorText()));
         Organizer organizer;
-        organizer.window->SMTPServer = server.hostPort();
-        organizer.window->EMailName = QStringLiteral("Ada Lovelace");
-        organizer.window->EMailAddr = QStringLiteral("ada@example.com");
+        // The job reads the user's mail settings itself.
+        Settings::Instance().SetMailSender(server.hostPort(), QStringLiteral("Ada Lovelace"),
+                                           QStringLiteral("ada@example.com"));
         const QString attachment = organizer.environment.path(QStringLiteral("agenda.txt"));
         TestEnvironment::writeFile(attachment, "1. Budget\n");
 
@@ -380,14 +380,21 @@ private slots:
         SmtpTestServer server(options);
         QVERIFY2(server.start(), qPrintable(server.errorText()));
         Organizer organizer;
-        organizer.window->SMTPServer = server.hostPort();
-        organizer.window->EMailAddr = QStringLiteral("me@example.com");
+        Settings::Instance().SetMailSender(server.hostPort(), QString(),
+                                           QStringLiteral("me@example.com"));
+        // Alarms.dat may hold an identifier twice: the failure goes to the alarm that fired.
+        TAlarm twin = makeAlarm(QStringLiteral("Twin"), Daily);
+        twin.Active = false;
+        twin.UniqueID = QStringLiteral("0000FEED");
+        const TAlarm& twinRecord = organizer.add(twin);
 
         TAlarm alarm = makeAlarm(QStringLiteral("Report"), Daily);
         alarm.Methods = MethodEMail;
         alarm.EMailOption = QStringLiteral("nobody@example.com");
+        alarm.UniqueID = QStringLiteral("0000FEED");
         TAlarm& record = fire(organizer, alarm, false);
-        organizer.page().lvAlarms->setCurrentIndex(organizer.page().Model()->index(0, 0));
+        organizer.page().lvAlarms->setCurrentIndex(organizer.page().SortedRows()->index(0, 0));
+        QCOMPARE(organizer.page().SelectedAlarm(), &record);
 
         const QString refused = QStringLiteral(
             "550 5.1.1 <nobody@example.com>: Recipient address rejected: no such user here");
@@ -396,6 +403,7 @@ private slots:
         QVERIFY(
             organizer.page().lblAlarmLast->text().endsWith(QStringLiteral(" (") + refused + u')'));
         QVERIFY(server.mails().isEmpty());
+        QCOMPARE(twinRecord.LastMessage, QString());
     }
 
     void namesAndTextsShowAsPlainText() {

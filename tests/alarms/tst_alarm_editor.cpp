@@ -120,14 +120,14 @@ private slots:
             },
             QDialog::Rejected);
         // From another page, as the tray menu does it.
-        organizer.window->ShowPage(TfrmDorvane::Home);
-        organizer.window->btnNewAlarmClick();
+        organizer.host->ShowPage(PageHost::Home);
+        organizer.host->RunNewItemCommand(PageHost::NewAlarm);
         QVERIFY(seen);
-        QCOMPARE(organizer.window->CurrentPage(), TfrmDorvane::Alarms);
+        QCOMPARE(organizer.host->CurrentPage(), PageHost::Alarms);
         // Cancel adds and saves nothing.
         QCOMPARE(organizer.alarms().count(), 0);
-        QVERIFY(!QFile::exists(organizer.window->Data().AlarmFilePath) ||
-                reload(organizer.window->Data().AlarmFilePath).isEmpty());
+        QVERIFY(!QFile::exists(organizer.host->Data().AlarmFilePath) ||
+                reload(organizer.host->Data().AlarmFilePath).isEmpty());
     }
 
     void theScheduleRadioButtonsSwitchTheWhenPage_data() {
@@ -242,11 +242,11 @@ private slots:
         QCOMPARE(organizer.alarms().idAt(0), a.UniqueID);
 
         // Written at once, and the page shows it.
-        const TAlarmList saved = reload(organizer.window->Data().AlarmFilePath);
+        const TAlarmList saved = reload(organizer.host->Data().AlarmFilePath);
         QCOMPARE(saved.count(), 1);
         QCOMPARE(saved.at(0).UniqueID, a.UniqueID);
         QCOMPARE(int(saved.at(0).Type), type);
-        QCOMPARE(organizer.page().Model()->rowCount(), 1);
+        QCOMPARE(organizer.page().SortedRows()->rowCount(), 1);
     }
 
     void actionsAndTheirTexts_data() {
@@ -351,7 +351,7 @@ private slots:
         alarm.SourceID = QStringLiteral("0000BEEF");
         const TAlarm& record = organizer.add(alarm);
         const TAlarm before = record;
-        organizer.page().lvAlarms->setCurrentIndex(organizer.page().Model()->index(0, 0));
+        organizer.page().lvAlarms->setCurrentIndex(organizer.page().SortedRows()->index(0, 0));
 
         answerEditor([&](TfrmNewAlarm& d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("Edit this alarm"));
@@ -413,7 +413,7 @@ private slots:
         QCOMPARE(after.NextTrigger, expected.NextTrigger);
         QCOMPARE(ToMsecs(after.Time), ToMsecs(before.Time));
         QCOMPARE(after, expected);
-        QCOMPARE(reload(organizer.window->Data().AlarmFilePath).at(0).Name,
+        QCOMPARE(reload(organizer.host->Data().AlarmFilePath).at(0).Name,
                  QStringLiteral("Pay <rent>"));
     }
 
@@ -433,7 +433,7 @@ private slots:
         alarm.SourceType = SourceAppointment;
         alarm.SourceID = QStringLiteral("12345678");
         const QString id = organizer.add(alarm).UniqueID;
-        organizer.page().lvAlarms->setCurrentIndex(organizer.page().Model()->index(0, 0));
+        organizer.page().lvAlarms->setCurrentIndex(organizer.page().SortedRows()->index(0, 0));
 
         answerEditor([](TfrmNewAlarm& d) {
             QCOMPARE(d.nbkWhen->currentWidget()->objectName(), QStringLiteral("Monthly"));
@@ -465,13 +465,13 @@ private slots:
         Organizer organizer;
         const QString id = organizer.add(makeAlarm(QStringLiteral("Same"), Daily)).UniqueID;
         const TAlarm before = *organizer.find(id);
-        organizer.page().lvAlarms->setCurrentIndex(organizer.page().Model()->index(0, 0));
+        organizer.page().lvAlarms->setCurrentIndex(organizer.page().SortedRows()->index(0, 0));
         answerEditor([](TfrmNewAlarm& d) { d.ebxName->setText(QStringLiteral("Changed")); },
                      QDialog::Rejected);
         organizer.page().btnEditAlarmClick();
         QCOMPARE(*organizer.find(id), before);
-        QVERIFY(!QFile::exists(organizer.window->Data().AlarmFilePath) ||
-                reload(organizer.window->Data().AlarmFilePath).isEmpty());
+        QVERIFY(!QFile::exists(organizer.host->Data().AlarmFilePath) ||
+                reload(organizer.host->Data().AlarmFilePath).isEmpty());
     }
 
     void editWithoutSelectionOpensNothing() {
@@ -492,7 +492,7 @@ private slots:
     void anAlarmDeletedWhileItIsEdited() {
         QFETCH(bool, keep);
         Organizer organizer;
-        organizer.window->Data().AutoDeleteOnceAlarms = true;
+        Settings::Instance().SetAutoDeleteOnceAlarms(true);
         TAlarm alarm = makeAlarm(QStringLiteral("Call Anna"), Once, EncodeTime(14, 37));
         alarm.Day = 5;
         alarm.Month = 6;
@@ -501,11 +501,11 @@ private slots:
         alarm.SourceType = SourceTask;
         alarm.SourceID = QStringLiteral("00C0FFEE");
         const QString id = organizer.add(alarm).UniqueID;
-        organizer.page().lvAlarms->setCurrentIndex(organizer.page().Model()->index(0, 0));
+        organizer.page().lvAlarms->setCurrentIndex(organizer.page().SortedRows()->index(0, 0));
         Clock::Set(Now);
 
         answerEditor([&](TfrmNewAlarm& d) {
-            organizer.window->tmrAlarmsTimer();
+            organizer.scheduler().tmrAlarmsTimer();
             QCOMPARE(organizer.alarms().count(), 0);
             d.ebxName->setText(QStringLiteral("Call Anna again"));
         });
@@ -516,7 +516,7 @@ private slots:
         closeAlarmWindows();
         QCOMPARE(DialogSeam::ShownMessages().size(), 1);
         QVERIFY(DialogSeam::ShownMessages().first().contains(QStringLiteral("\"Call Anna\"")));
-        const TAlarmList saved = reload(organizer.window->Data().AlarmFilePath);
+        const TAlarmList saved = reload(organizer.host->Data().AlarmFilePath);
         if (!keep) {
             QCOMPARE(organizer.alarms().count(), 0);
             QCOMPARE(saved.count(), 0);
@@ -532,7 +532,7 @@ private slots:
         QCOMPARE(saved.at(0).Name, QStringLiteral("Call Anna again"));
         // It went off already: the next pass leaves it alone.
         Clock::Set(Now + kOneMinute / 2);
-        organizer.window->tmrAlarmsTimer();
+        organizer.scheduler().tmrAlarmsTimer();
         QVERIFY(openWindows<TfrmPopup>().isEmpty());
         QCOMPARE(organizer.alarms().count(), 1);
     }

@@ -37,16 +37,15 @@ TAlarm once(const QString& name, const QString& date, const QString& time) {
     return a;
 }
 
-void add(TAlarmList& list, TAlarm alarm) {
-    alarm.UniqueID = QStringLiteral("%1").arg(list.count() + 1, 8, 10, QLatin1Char('0'));
-    const QString id = alarm.UniqueID;
-    list.append(id, std::make_unique<TAlarm>(std::move(alarm)));
+void add(AlarmStore& alarms, TAlarm alarm) {
+    alarm.UniqueID = QStringLiteral("%1").arg(alarms.Count() + 1, 8, 10, QLatin1Char('0'));
+    alarms.Append(std::make_unique<TAlarm>(std::move(alarm)));
 }
 
-QStringList names(const TAlarmList& list) {
+QStringList names(const AlarmStore& alarms) {
     QStringList result;
-    for (int i = 0; i < list.count(); ++i)
-        result << list.at(i).Name;
+    for (int i = 0; i < alarms.Count(); ++i)
+        result << alarms.At(i)->Name;
     return result;
 }
 
@@ -85,74 +84,88 @@ private:
 void TestAlarmPass::firesDueAlarmsInListOrder_data() {
     QTest::addColumn<bool>("autoDelete");
     QTest::addColumn<QStringList>("remaining");
-    QTest::addColumn<int>("refills");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<int>("changed");
 
     QTest::newRow("fired once alarms deleted, two in a row among them")
-        << true << QStringList{"C daily later", "E daily now"} << 3;
+        << true << QStringList{"C daily later", "E daily now"} << 3 << 1;
     QTest::newRow("fired once alarms kept")
         << false
         << QStringList{"A once missed", "B once now", "C daily later", "D once missed",
                        "E daily now"}
-        << 0;
+        << 0 << 4;
 }
 
 void TestAlarmPass::firesDueAlarmsInListOrder() {
     QFETCH(bool, autoDelete);
     QFETCH(QStringList, remaining);
-    QFETCH(int, refills);
+    QFETCH(int, removed);
+    QFETCH(int, changed);
 
     TAlarmList list;
-    add(list, once("A once missed", "2024-05-06", "08:00"));
-    add(list, once("B once now", "2024-05-06", "10:00"));
-    add(list, daily("C daily later", "11:00"));
-    add(list, once("D once missed", "2024-05-05", "23:00"));
-    add(list, daily("E daily now", "10:00"));
+    AlarmStore alarms(list);
+    add(alarms, once("A once missed", "2024-05-06", "08:00"));
+    add(alarms, once("B once now", "2024-05-06", "10:00"));
+    add(alarms, daily("C daily later", "11:00"));
+    add(alarms, once("D once missed", "2024-05-05", "23:00"));
+    add(alarms, daily("E daily now", "10:00"));
 
+    // What the store announces, for the Alarms page to follow.
+    QSignalSpy removals(&alarms, &ItemStoreSignals::RecordRemoved);
+    QStringList announced;
+    connect(&alarms, &ItemStoreSignals::RecordChanged, this,
+            [&](int index) { announced << alarms.At(index)->Name; });
     QStringList fired;
-    int listChanged = 0;
+    QStringList reported;
     AlarmPassHooks hooks;
     hooks.fire = [&](TAlarm& a, bool late, TDateTime) {
         fired << a.Name + (late ? " (late)" : "");
     };
-    hooks.listChanged = [&] { ++listChanged; };
-    RunAlarmPass(list, autoDelete, hooks);
+    hooks.fired = [&](const TAlarm& a, bool) { reported << a.Name; };
+    RunAlarmPass(alarms, autoDelete, hooks);
 
-    QCOMPARE(fired, (QStringList{"A once missed (late)", "B once now", "D once missed (late)",
-                                 "E daily now"}));
-    QCOMPARE(names(list), remaining);
-    QCOMPARE(listChanged, refills);
+    const QStringList firing = {"A once missed (late)", "B once now", "D once missed (late)",
+                                "E daily now"};
+    QCOMPARE(fired, firing);
+    QCOMPARE(reported.size(), firing.size());
+    QCOMPARE(names(alarms), remaining);
+    QCOMPARE(removals.size(), removed);
+    QCOMPARE(announced.size(), changed);
+    QVERIFY(announced.contains(QStringLiteral("E daily now")));
 
     // The next pass, a minute later, finds nothing new to fire.
     fired.clear();
     Clock::Set(at("2024-05-06 10:00:30"));
-    RunAlarmPass(list, autoDelete, hooks);
+    RunAlarmPass(alarms, autoDelete, hooks);
     QCOMPARE(fired, QStringList());
-    QCOMPARE(names(list), remaining);
+    QCOMPARE(names(alarms), remaining);
 }
 
 void TestAlarmPass::alarmThatCannotBeComputedIsSkipped() {
     TAlarmList list;
-    add(list, once("A on 31 April", "2024-04-30", "10:00"));
-    list.at(0).Day = 31; // hand-edited
-    add(list, once("B once now", "2024-05-06", "10:00"));
-    add(list, daily("C daily now", "10:00"));
-    const TAlarm broken = list.at(0);
+    AlarmStore alarms(list);
+    add(alarms, once("A on 31 April", "2024-04-30", "10:00"));
+    alarms.At(0)->Day = 31; // hand-edited
+    add(alarms, once("B once now", "2024-05-06", "10:00"));
+    add(alarms, daily("C daily now", "10:00"));
+    const TAlarm broken = *alarms.At(0);
 
     QStringList fired;
     AlarmPassHooks hooks;
     hooks.fire = [&](TAlarm& a, bool, TDateTime) { fired << a.Name; };
-    RunAlarmPass(list, true, hooks);
+    RunAlarmPass(alarms, true, hooks);
 
     QCOMPARE(fired, (QStringList{"B once now", "C daily now"}));
-    QCOMPARE(names(list), (QStringList{"A on 31 April", "C daily now"}));
-    QVERIFY(list.at(0) == broken);
+    QCOMPARE(names(alarms), (QStringList{"A on 31 April", "C daily now"}));
+    QVERIFY(*alarms.At(0) == broken);
 }
 
 void TestAlarmPass::failingHooksSkipNoAlarm() {
     TAlarmList list;
-    add(list, once("A once now", "2024-05-06", "10:00"));
-    add(list, once("B once now", "2024-05-06", "10:00"));
-    add(list, daily("C daily now", "10:00"));
+    AlarmStore alarms(list);
+    add(alarms, once("A once now", "2024-05-06", "10:00"));
+    add(alarms, once("B once now", "2024-05-06", "10:00"));
+    add(alarms, daily("C daily now", "10:00"));
 
     QStringList fired;
     AlarmPassHooks hooks;
@@ -161,13 +174,13 @@ void TestAlarmPass::failingHooksSkipNoAlarm() {
         markAsFiring(a);
         throw std::runtime_error("no mail server");
     };
-    hooks.listChanged = [] { throw std::runtime_error("the page could not refill"); };
-    RunAlarmPass(list, true, hooks);
+    hooks.fired = [](const TAlarm&, bool) { throw std::runtime_error("a listener failed"); };
+    RunAlarmPass(alarms, true, hooks);
 
     QCOMPARE(fired, (QStringList{"A once now", "B once now", "C daily now"}));
-    QCOMPARE(names(list), QStringList{"C daily now"});
-    QCOMPARE(list.at(0).Methods, quint8(MethodSound));
-    QCOMPARE(list.at(0).PopupOption, QString());
+    QCOMPARE(names(alarms), QStringList{"C daily now"});
+    QCOMPARE(alarms.At(0)->Methods, quint8(MethodSound));
+    QCOMPARE(alarms.At(0)->PopupOption, QString());
 }
 
 // The sound and e-mail actions let the user act on the window while they run. Whatever the user
@@ -211,8 +224,9 @@ void TestAlarmPass::userChangesListDuringActions() {
     for (bool autoDelete : {false, true}) {
         for (bool keepDeleted : {false, true}) {
             TAlarmList list;
+            AlarmStore alarms(list);
             for (const char* name : {"A", "B", "C", "D"})
-                add(list, daily(name, "10:00"));
+                add(alarms, daily(name, "10:00"));
 
             std::vector<std::unique_ptr<TAlarm>> deletedByUser;
             QStringList firedNow;
@@ -223,20 +237,20 @@ void TestAlarmPass::userChangesListDuringActions() {
                 if (a.Name != "B")
                     return;
                 for (const QString& name : deleted) {
-                    auto record = list.take(names(list).indexOf(name));
+                    auto record = alarms.TakeAt(names(alarms).indexOf(name));
                     if (keepDeleted)
                         deletedByUser.push_back(std::move(record));
                 }
                 if (addsOne)
-                    add(list, daily("E", "10:00"));
+                    add(alarms, daily("E", "10:00"));
             };
-            RunAlarmPass(list, autoDelete, hooks);
+            RunAlarmPass(alarms, autoDelete, hooks);
 
             QCOMPARE(firedNow, fired);
-            QCOMPARE(names(list), remaining);
-            for (int i = 0; i < list.count(); ++i) {
-                QCOMPARE(list.at(i).Methods, quint8(MethodSound));
-                QCOMPARE(list.at(i).PopupOption, QString());
+            QCOMPARE(names(alarms), remaining);
+            for (int i = 0; i < alarms.Count(); ++i) {
+                QCOMPARE(alarms.At(i)->Methods, quint8(MethodSound));
+                QCOMPARE(alarms.At(i)->PopupOption, QString());
             }
             for (const auto& record : deletedByUser) {
                 // One that left the list during its own firing is not restored afterwards.

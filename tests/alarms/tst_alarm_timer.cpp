@@ -1,7 +1,6 @@
 #include "alarms_ui_support.h"
 
 #include "alarms/AlarmNotices.h"
-#include "alarms/ui/TAlarmListModel.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -41,7 +40,7 @@ private slots:
         TAlarm& record = organizer.add(alarm);
 
         Clock::Set(now);
-        organizer.window->tmrAlarmsTimer();
+        organizer.scheduler().tmrAlarmsTimer();
 
         QCOMPARE(openWindows<TfrmPopup>().size(), fires ? 1 : 0);
         if (fires) {
@@ -60,18 +59,18 @@ private slots:
         Organizer organizer;
         TAlarm& record = organizer.add(makeAlarm(QStringLiteral("Tea"), Daily));
         Clock::Set(at(2024, 6, 3, 9, 59, 20));
-        organizer.window->tmrAlarmsTimer();
+        organizer.scheduler().tmrAlarmsTimer();
         QCOMPARE(openWindows<TfrmPopup>().size(), 1);
         closeAlarmWindows();
 
         Clock::Set(at(2024, 6, 3, 10, 0, 20));
-        organizer.window->tmrAlarmsTimer();
+        organizer.scheduler().tmrAlarmsTimer();
         QCOMPARE(openWindows<TfrmPopup>().size(), 0);
         QCOMPARE(record.LastTrigger, at(2024, 6, 3, 9, 59, 20));
 
         // And on time again the next day.
         Clock::Set(at(2024, 6, 4, 10, 0, 5));
-        organizer.window->tmrAlarmsTimer();
+        organizer.scheduler().tmrAlarmsTimer();
         QCOMPARE(openWindows<TfrmPopup>().size(), 1);
         QCOMPARE(record.LastTrigger, at(2024, 6, 4, 10, 0, 5));
     }
@@ -85,7 +84,7 @@ private slots:
         TAlarm& record = organizer.add(alarm);
 
         Clock::Set(at(2024, 6, 4, 11, 0, 30));
-        organizer.window->tmrAlarmsTimer();
+        organizer.scheduler().tmrAlarmsTimer();
 
         const QList<TfrmPopup*> popups = openWindows<TfrmPopup>();
         QCOMPARE(popups.size(), 1);
@@ -99,7 +98,7 @@ private slots:
         // Once only.
         closeAlarmWindows();
         Clock::Set(at(2024, 6, 4, 11, 1, 30));
-        organizer.window->tmrAlarmsTimer();
+        organizer.scheduler().tmrAlarmsTimer();
         QCOMPARE(openWindows<TfrmPopup>().size(), 0);
     }
 
@@ -112,14 +111,14 @@ private slots:
         TAlarm& record = organizer.add(alarm);
 
         Clock::Set(at(2024, 6, 3, 11, 0, 30));
-        organizer.window->tmrAlarmsTimer();
+        organizer.scheduler().tmrAlarmsTimer();
         QCOMPARE(openWindows<TfrmPopup>().size(), 0);
         Clock::Set(at(2024, 6, 3, 23, 59, 30));
-        organizer.window->tmrAlarmsTimer();
+        organizer.scheduler().tmrAlarmsTimer();
         QCOMPARE(openWindows<TfrmPopup>().size(), 0);
 
         Clock::Set(at(2024, 6, 4, 0, 0, 30));
-        organizer.window->tmrAlarmsTimer();
+        organizer.scheduler().tmrAlarmsTimer();
         const QList<TfrmPopup*> popups = openWindows<TfrmPopup>();
         QCOMPARE(popups.size(), 1);
         QVERIFY(popups.first()->Late());
@@ -129,7 +128,7 @@ private slots:
 
         // Then on time again.
         Clock::Set(at(2024, 6, 4, 9, 59, 30));
-        organizer.window->tmrAlarmsTimer();
+        organizer.scheduler().tmrAlarmsTimer();
         QCOMPARE(openWindows<TfrmPopup>().size(), 1);
         QVERIFY(!openWindows<TfrmPopup>().first()->Late());
     }
@@ -147,7 +146,7 @@ private slots:
 
         // The next start of the program, the following morning.
         Clock::Set(at(2024, 6, 4, 8, 15));
-        organizer.window->tmrAlarmsTimer();
+        organizer.scheduler().tmrAlarmsTimer();
         const QList<TfrmPopup*> popups = openWindows<TfrmPopup>();
         QCOMPARE(popups.size(), 1);
         QCOMPARE(popups.first()->Text(),
@@ -160,7 +159,7 @@ private slots:
         closeAlarmWindows();
 
         Clock::Set(at(2024, 6, 4, 8, 16));
-        organizer.window->tmrAlarmsTimer();
+        organizer.scheduler().tmrAlarmsTimer();
         QCOMPARE(openWindows<TfrmPopup>().size(), 0);
     }
 
@@ -188,7 +187,7 @@ private slots:
             organizer.add(*alarm);
         }
         Clock::Set(at(2024, 6, 3, 10, 0, 10));
-        organizer.window->tmrAlarmsTimer();
+        organizer.scheduler().tmrAlarmsTimer();
         QCOMPARE(openWindows<TfrmPopup>().size(), popups);
         const bool fired = popups > 0;
         QCOMPARE(organizer.alarms().at(0).LastTrigger == Clock::Now(), fired);
@@ -197,7 +196,7 @@ private slots:
 
     void firedOnceAlarmsAreDeletedWhenAskedFor() {
         Organizer organizer;
-        organizer.window->Data().AutoDeleteOnceAlarms = true;
+        Settings::Instance().SetAutoDeleteOnceAlarms(true);
         const auto once = [](const QString& name) {
             TAlarm alarm = makeAlarm(name, Once, EncodeTime(10, 0));
             alarm.Day = 3;
@@ -211,7 +210,7 @@ private slots:
         organizer.add(makeAlarm(QStringLiteral("Daily stays"), Daily, EncodeTime(18, 0)));
 
         Clock::Set(at(2024, 6, 3, 10, 0, 15));
-        organizer.window->tmrAlarmsTimer();
+        organizer.scheduler().tmrAlarmsTimer();
 
         QStringList fired;
         for (TfrmPopup* popup : openWindows<TfrmPopup>())
@@ -221,7 +220,7 @@ private slots:
         QCOMPARE(organizer.alarms().count(), 1);
         QCOMPARE(organizer.alarms().at(0).Name, QStringLiteral("Daily stays"));
         // The page follows at once.
-        QCOMPARE(organizer.page().Model()->rowCount(), 1);
+        QCOMPARE(organizer.page().SortedRows()->rowCount(), 1);
     }
 
     void withoutAutomaticDeletionAFiredOnceAlarmStays() {
@@ -232,7 +231,7 @@ private slots:
         alarm.Year = 2024;
         TAlarm& record = organizer.add(alarm);
         Clock::Set(at(2024, 6, 3, 10, 0, 15));
-        organizer.window->tmrAlarmsTimer();
+        organizer.scheduler().tmrAlarmsTimer();
         QCOMPARE(organizer.alarms().count(), 1);
         QCOMPARE(record.LastTrigger, at(2024, 6, 3, 10, 0, 15));
     }
@@ -246,34 +245,34 @@ private slots:
         broken.Year = 2024;
         organizer.add(broken);
         organizer.add(makeAlarm(QStringLiteral("Fine"), Daily));
-        organizer.window->tmrAlarms->setInterval(5000);
+        organizer.scheduler().Timer()->setInterval(5000);
 
         Clock::Set(at(2024, 6, 3, 10, 0, 15));
-        organizer.window->tmrAlarmsTimer();
+        organizer.scheduler().tmrAlarmsTimer();
 
         QCOMPARE(openWindows<TfrmPopup>().size(), 1);
         QCOMPARE(openWindows<TfrmPopup>().first()->lblAlarmName->text(), QStringLiteral("Fine"));
-        QVERIFY(organizer.window->tmrAlarms->isActive());
-        QCOMPARE(organizer.window->tmrAlarms->interval(), 60000);
-        QVERIFY(organizer.window->tmrAlarms->isSingleShot());
+        QVERIFY(organizer.scheduler().Timer()->isActive());
+        QCOMPARE(organizer.scheduler().Timer()->interval(), 60000);
+        QVERIFY(organizer.scheduler().Timer()->isSingleShot());
     }
 
     void thePassRunsWithTheWindowHiddenAndTheTimerItself() {
         Organizer organizer;
         organizer.add(makeAlarm(QStringLiteral("Hidden"), Daily));
-        QVERIFY(!organizer.window->isVisible());
+        QVERIFY(!organizer.window().isVisible());
         Clock::Set(at(2024, 6, 3, 10, 0, 15));
         // The timer's own signal, as a minute passing would send it.
-        organizer.window->tmrAlarms->setInterval(1);
-        organizer.window->tmrAlarms->start();
+        organizer.scheduler().Timer()->setInterval(1);
+        organizer.scheduler().Timer()->start();
         QTRY_COMPARE(openWindows<TfrmPopup>().size(), 1);
         TfrmPopup* popup = openWindows<TfrmPopup>().first();
         QVERIFY(popup->isWindow());
         QVERIFY(!popup->parentWidget());
         QVERIFY(popup->windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(popup->windowTitle(), QStringLiteral("Alarm Popup"));
-        QCOMPARE(organizer.window->tmrAlarms->interval(), 60000);
-        QVERIFY(organizer.window->tmrAlarms->isActive());
+        QCOMPARE(organizer.scheduler().Timer()->interval(), 60000);
+        QVERIFY(organizer.scheduler().Timer()->isActive());
     }
 
     void anHourlyAlarmFiresEveryHour() {
@@ -283,7 +282,7 @@ private slots:
         TAlarm& record = organizer.add(alarm);
         for (int hour : {14, 15}) {
             Clock::Set(at(2024, 6, 3, hour, 30, 5));
-            organizer.window->tmrAlarmsTimer();
+            organizer.scheduler().tmrAlarmsTimer();
             QCOMPARE(openWindows<TfrmPopup>().size(), 1);
             QCOMPARE(record.NextTrigger, at(2024, 6, 3, hour + 1, 30));
             closeAlarmWindows();
@@ -299,12 +298,12 @@ private slots:
         organizer.add(alarm);
         organizer.page().ToggleActive(0);
         Clock::Set(at(2024, 6, 4, 10, 0, 5));
-        organizer.window->tmrAlarmsTimer();
+        organizer.scheduler().tmrAlarmsTimer();
         QCOMPARE(openWindows<TfrmPopup>().size(), 0);
 
         Clock::Set(at(2024, 6, 5, 8, 0));
         organizer.page().ToggleActive(0);
-        organizer.window->tmrAlarmsTimer();
+        organizer.scheduler().tmrAlarmsTimer();
         QCOMPARE(openWindows<TfrmPopup>().size(), 1);
         QVERIFY(
             openWindows<TfrmPopup>().first()->Text().startsWith(LateNotice(at(2024, 6, 4, 10, 0))));
@@ -313,11 +312,11 @@ private slots:
     void theDetailPanelShowsTheNewFiringAfterThePass() {
         Organizer organizer;
         organizer.add(makeAlarm(QStringLiteral("Shown"), Daily));
-        organizer.page().lvAlarms->setCurrentIndex(organizer.page().Model()->index(0, 0));
+        organizer.page().lvAlarms->setCurrentIndex(organizer.page().SortedRows()->index(0, 0));
         QCOMPARE(organizer.page().lblAlarmLast->text(), QStringLiteral("Never"));
 
         Clock::Set(at(2024, 6, 3, 10, 0, 15));
-        organizer.window->tmrAlarmsTimer();
+        organizer.scheduler().tmrAlarmsTimer();
         QCOMPARE(organizer.page().lblAlarmLast->text(),
                  QLocale::system().toString(QDate(2024, 6, 3), QLocale::ShortFormat) +
                      QStringLiteral(" 10:00:15"));

@@ -3,10 +3,10 @@
 #include "alarms/AlarmFile.h"
 #include "alarms/AlarmTexts.h"
 #include "alarms/ui/TfrmNewAlarm.h"
-#include "shell/ui/TDorvanePage.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -20,15 +20,16 @@ namespace {
 
 const QTime Ten(10, 0, 0);
 
+// A column's texts, top to bottom as the list shows them.
 QStringList columnTexts(TAlarmsPage& page, int column) {
     QStringList texts;
-    for (int row = 0; row < page.Model()->rowCount(); ++row)
-        texts << page.Model()->index(row, column).data().toString();
+    for (int row = 0; row < page.SortedRows()->rowCount(); ++row)
+        texts << page.SortedRows()->index(row, column).data().toString();
     return texts;
 }
 
 void select(TAlarmsPage& page, int row) {
-    page.lvAlarms->setCurrentIndex(page.Model()->index(row, 0));
+    page.lvAlarms->setCurrentIndex(page.SortedRows()->index(row, 0));
 }
 
 // Counts the editors that open, answering each with Cancel.
@@ -147,7 +148,7 @@ private slots:
     void anEmptyListShowsNoDetails() {
         Organizer organizer;
         TAlarmsPage& page = organizer.page();
-        QCOMPARE(page.Model()->rowCount(), 0);
+        QCOMPARE(page.SortedRows()->rowCount(), 0);
         for (QAction* action : {page.btnEditAlarm, page.btnDeleteAlarm, page.itmEditAlarm,
                                 page.itmDeleteAlarm, page.ctxAlarmEdit, page.ctxAlarmDelete})
             QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
@@ -221,7 +222,7 @@ private slots:
 
     void sortingByTheColumns() {
         Organizer organizer;
-        organizer.window->AlarmSortColumn = 0;
+        organizer.page().SetSortColumn(0);
         const auto monthly = [](const QString& name, int day, quint8 methods) {
             TAlarm alarm = makeAlarm(name, Monthly);
             alarm.Day = day;
@@ -237,24 +238,24 @@ private slots:
 
         // A first click sorts ascending by that column; names compare without letter case.
         page.lvAlarms->header()->sectionClicked(0);
-        QCOMPARE(organizer.window->AlarmSortColumn, 1);
+        QCOMPARE(organizer.page().SortColumn(), 1);
         QCOMPARE(columnTexts(page, 0), (QStringList{"Alpha", "bravo", "charlie"}));
         QCOMPARE(page.lvAlarms->header()->sortIndicatorSection(), 0);
         QCOMPARE(page.lvAlarms->header()->sortIndicatorOrder(), Qt::AscendingOrder);
         // The same column again turns it round.
         page.lvAlarms->header()->sectionClicked(0);
-        QCOMPARE(organizer.window->AlarmSortColumn, -1);
+        QCOMPARE(organizer.page().SortColumn(), -1);
         QCOMPARE(columnTexts(page, 0), (QStringList{"charlie", "bravo", "Alpha"}));
         // Another column keeps the direction. When sorts as text: the 10th before the 2nd.
         page.lvAlarms->header()->sectionClicked(2);
-        QCOMPARE(organizer.window->AlarmSortColumn, -3);
+        QCOMPARE(organizer.page().SortColumn(), -3);
         QCOMPARE(columnTexts(page, 2),
                  (QStringList{"Every 2nd at 10:00:00", "Every 21st at 10:00:00",
                               "Every 10th at 10:00:00"}));
         page.lvAlarms->header()->sectionClicked(2);
         QCOMPARE(columnTexts(page, 0), (QStringList{"Alpha", "charlie", "bravo"}));
         page.lvAlarms->header()->sectionClicked(3);
-        QCOMPARE(organizer.window->AlarmSortColumn, 4);
+        QCOMPARE(organizer.page().SortColumn(), 4);
         QCOMPARE(columnTexts(page, 3), (QStringList{"E-Mail", "Popup", "Sound"}));
         // A refill leaves no row selected.
         select(page, 1);
@@ -276,13 +277,13 @@ private slots:
 
     void theRowPictures() {
         Organizer organizer;
-        TNoteList& notes = organizer.window->Data().NoteList;
+        NoteStore& notes = organizer.host->Data().NoteItems;
         const auto note = [&](const QString& id, int importance) {
             auto record = std::make_unique<TNotes>();
             record->Name = id;
             record->Importance = importance;
             record->UniqueID = id;
-            notes.append(id, std::move(record));
+            notes.Append(std::move(record));
         };
         note(QStringLiteral("AAAA0001"), 1);
         note(QStringLiteral("AAAA0003"), 3);
@@ -292,7 +293,7 @@ private slots:
             alarm.SourceID = id;
             return alarm;
         };
-        organizer.window->AlarmSortColumn = 0;
+        organizer.page().SetSortColumn(0);
         organizer.add(linked(QStringLiteral("task"), SourceTask, QStringLiteral("T1")));
         organizer.add(
             linked(QStringLiteral("appointment"), SourceAppointment, QStringLiteral("A1")));
@@ -303,16 +304,18 @@ private slots:
         organizer.add(linked(QStringLiteral("lost note"), SourceNote, QStringLiteral("FFFF0000")));
         TAlarmsPage& page = organizer.page();
         QList<int> images;
-        for (int row = 0; row < page.Model()->rowCount(); ++row)
-            images << page.Model()->RowAt(row)->image;
+        for (int row = 0; row < page.SortedRows()->rowCount(); ++row)
+            images << page.Columns().ImageOf(*page.RecordAt(row));
         QCOMPARE(images, (QList<int>{5, 1, -1, 2, 4, 3}));
 
         // The picture in front of each name: the check box and the row's picture.
-        const QPixmap shown = page.Model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>();
-        QCOMPARE(shown.size(), TAlarmListModel::DecorationSize());
-        const QPixmap own = page.Model()->index(2, 0).data(Qt::DecorationRole).value<QPixmap>();
+        const QPixmap shown =
+            page.SortedRows()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>();
+        QCOMPARE(shown.size(), AlarmColumns::DecorationSize());
+        const QPixmap own =
+            page.SortedRows()->index(2, 0).data(Qt::DecorationRole).value<QPixmap>();
         QVERIFY(shown.toImage() != own.toImage());
-        QVERIFY(page.Model()->index(0, 1).data(Qt::DecorationRole).isNull());
+        QVERIFY(page.SortedRows()->index(0, 1).data(Qt::DecorationRole).isNull());
     }
 
     void theCheckBoxSwitchesAnAlarmOnAndOff() {
@@ -320,16 +323,17 @@ private slots:
         TAlarm alarm = makeAlarm(QStringLiteral("Switch me"), Daily);
         alarm.NextTrigger = at(2024, 6, 3, 10, 0);
         TAlarm& record = organizer.add(alarm);
-        organizer.window->Data().SaveAlarms();
-        const QByteArray file = TestEnvironment::readFile(organizer.window->Data().AlarmFilePath);
+        organizer.host->Data().SaveAlarms();
+        const QByteArray file = TestEnvironment::readFile(organizer.host->Data().AlarmFilePath);
 
-        organizer.window->ShowPage(TfrmDorvane::Alarms);
-        organizer.window->resize(700, 500);
-        organizer.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(organizer.window.get()));
+        organizer.host->ShowPage(PageHost::Alarms);
+        organizer.window().resize(700, 500);
+        organizer.window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&organizer.window()));
         TAlarmsPage& page = organizer.page();
-        const QRect cell = page.lvAlarms->visualRect(page.Model()->index(0, 0));
-        const QPixmap checked = page.Model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>();
+        const QRect cell = page.lvAlarms->visualRect(page.SortedRows()->index(0, 0));
+        const QPixmap checked =
+            page.SortedRows()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>();
 
         // Beside the box: only the selection moves.
         QTest::mouseClick(page.lvAlarms->viewport(), Qt::LeftButton, {},
@@ -340,8 +344,9 @@ private slots:
         QTest::mouseClick(page.lvAlarms->viewport(), Qt::LeftButton, {},
                           QPoint(cell.left() + 8, cell.center().y()));
         QVERIFY(!record.Active);
-        QVERIFY(page.Model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().toImage() !=
-                checked.toImage());
+        QVERIFY(
+            page.SortedRows()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().toImage() !=
+            checked.toImage());
         QTest::mouseClick(page.lvAlarms->viewport(), Qt::LeftButton, {},
                           QPoint(cell.left() + 8, cell.center().y()));
         QVERIFY(record.Active);
@@ -351,8 +356,8 @@ private slots:
 
         // Nothing else changes, and nothing is written until the next save.
         QCOMPARE(record.NextTrigger, at(2024, 6, 3, 10, 0));
-        QCOMPARE(TestEnvironment::readFile(organizer.window->Data().AlarmFilePath), file);
-        organizer.window->hide();
+        QCOMPARE(TestEnvironment::readFile(organizer.host->Data().AlarmFilePath), file);
+        organizer.window().hide();
     }
 
     void deletingGoesThroughTheConfirmation() {
@@ -378,7 +383,7 @@ private slots:
         QCOMPARE(organizer.alarms().at(0).Name, QStringLiteral("Keep"));
         QCOMPARE(columnTexts(page, 0), QStringList{"Keep"});
         TAlarmList saved;
-        LoadAlarms(saved, organizer.window->Data().AlarmFilePath);
+        LoadAlarms(saved, organizer.host->Data().AlarmFilePath);
         QCOMPARE(saved.count(), 1);
         QCOMPARE(saved.at(0).Name, QStringLiteral("Keep"));
 
@@ -387,15 +392,96 @@ private slots:
         QVERIFY(!DialogSeam::HasQueuedAnswers());
     }
 
+    // Alarms.dat may hold an identifier twice: Edit and Delete act on the alarm selected, never
+    // on the first one with its identifier.
+    void commandsActOnTheSelectedAlarmItself_data() {
+        QTest::addColumn<bool>("deleting");
+        QTest::newRow("edit") << false;
+        QTest::newRow("delete") << true;
+    }
+    void commandsActOnTheSelectedAlarmItself() {
+        QFETCH(bool, deleting);
+        Organizer organizer;
+        TAlarm first = makeAlarm(QStringLiteral("First"), Daily);
+        first.UniqueID = QStringLiteral("0000D0D0");
+        TAlarm second = makeAlarm(QStringLiteral("Second"), Daily);
+        second.UniqueID = QStringLiteral("0000D0D0");
+        organizer.add(first);
+        const TAlarm& secondRecord = organizer.add(second);
+        TAlarmsPage& page = organizer.page();
+        select(page, 1); // "Second", sorted by name
+        QCOMPARE(page.SelectedAlarm(), &secondRecord);
+
+        if (deleting) {
+            DialogSeam::QueueAnswer(1);
+            page.btnDeleteAlarmClick();
+            QCOMPARE(organizer.alarms().count(), 1);
+            QCOMPARE(organizer.alarms().at(0).Name, QStringLiteral("First"));
+        } else {
+            DialogSeam::QueueAnswer([](QDialog* d) {
+                qobject_cast<TfrmNewAlarm*>(d)->ebxName->setText(QStringLiteral("Second, edited"));
+                return int(QDialog::Accepted);
+            });
+            page.btnEditAlarmClick();
+            QCOMPARE(organizer.alarms().count(), 2);
+            QCOMPARE(organizer.alarms().at(0).Name, QStringLiteral("First"));
+            QCOMPARE(organizer.alarms().at(1).Name, QStringLiteral("Second, edited"));
+        }
+        TAlarmList saved;
+        LoadAlarms(saved, organizer.host->Data().AlarmFilePath);
+        QCOMPARE(saved.at(0).Name, QStringLiteral("First"));
+        QCOMPARE(saved.count(), deleting ? 1 : 2);
+    }
+
+    // The list follows the alarm store, whoever changes it (the pass, an editor elsewhere), in
+    // the page's order and with the selection and the detail panel kept.
+    void theListFollowsTheStore() {
+        Organizer organizer;
+        TAlarmsPage& page = organizer.page();
+        TAlarm& bravo = organizer.add(makeAlarm(QStringLiteral("bravo"), Daily));
+        organizer.add(makeAlarm(QStringLiteral("delta"), Daily));
+        select(page, 1);
+        QCOMPARE(page.lblAlarmName->text(), QStringLiteral("delta"));
+
+        organizer.add(makeAlarm(QStringLiteral("alpha"), Daily));
+        QCOMPARE(columnTexts(page, 0), (QStringList{"alpha", "bravo", "delta"}));
+        QCOMPARE(page.SelectedAlarm()->Name, QStringLiteral("delta"));
+
+        bravo.Name = QStringLiteral("echo");
+        bravo.Methods = MethodSound;
+        organizer.store().NotifyChanged(&bravo);
+        QCOMPARE(columnTexts(page, 0), (QStringList{"alpha", "delta", "echo"}));
+        QCOMPARE(columnTexts(page, 3), (QStringList{"Popup", "Popup", "Sound"}));
+        QCOMPARE(page.SelectedAlarm()->Name, QStringLiteral("delta"));
+
+        // The selected one changes: its details show it at once.
+        TAlarm* delta = page.SelectedAlarm();
+        delta->LastMessage = QStringLiteral("421 try later");
+        organizer.store().NotifyChanged(delta);
+        QVERIFY(page.lblAlarmLast->text().endsWith(QStringLiteral("(421 try later)")));
+
+        // It goes: nothing is selected, and the panel is hidden.
+        organizer.store().Remove(delta);
+        QCOMPARE(columnTexts(page, 0), (QStringList{"alpha", "echo"}));
+        QCOMPARE(page.SelectedAlarm(), nullptr);
+        QVERIFY(page.lblAlarmName->isHidden());
+        QVERIFY(!page.btnDeleteAlarm->isEnabled());
+
+        // The file is read anew: the list shows what it holds.
+        organizer.host->Data().SaveAlarms();
+        organizer.host->Data().LoadAll();
+        QCOMPARE(columnTexts(page, 0), (QStringList{"alpha", "echo"}));
+    }
+
     void keysAndDoubleClick() {
         Organizer organizer;
         organizer.add(makeAlarm(QStringLiteral("Keyed"), Daily));
         TAlarmsPage& page = organizer.page();
-        organizer.window->ShowPage(TfrmDorvane::Alarms);
-        organizer.window->resize(700, 500);
-        organizer.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(organizer.window.get()));
-        organizer.window->ShowPage(TfrmDorvane::Home);
+        organizer.host->ShowPage(PageHost::Alarms);
+        organizer.window().resize(700, 500);
+        organizer.window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&organizer.window()));
+        organizer.host->ShowPage(PageHost::Home);
 
         std::unique_ptr<int> editors(countEditors());
         // Without a selection the keys open nothing.
@@ -406,8 +492,8 @@ private slots:
         QTest::keyClick(page.lvAlarms, Qt::Key_Return);
         QTest::keyClick(page.lvAlarms, Qt::Key_Enter);
         QCOMPARE(*editors, 3);
-        QCOMPARE(organizer.window->CurrentPage(), TfrmDorvane::Alarms);
-        const QRect cell = page.lvAlarms->visualRect(page.Model()->index(0, 1));
+        QCOMPARE(organizer.host->CurrentPage(), PageHost::Alarms);
+        const QRect cell = page.lvAlarms->visualRect(page.SortedRows()->index(0, 1));
         // A double click as the system delivers it: press, release, double click, release.
         QWidget* viewport = page.lvAlarms->viewport();
         QTest::mouseClick(viewport, Qt::LeftButton, {}, cell.center());
@@ -422,13 +508,13 @@ private slots:
         DialogSeam::QueueAnswer(1);
         QTest::keyClick(page.lvAlarms, Qt::Key_Delete);
         QCOMPARE(organizer.alarms().count(), 0);
-        organizer.window->hide();
+        organizer.window().hide();
     }
 
     void theCommandsOnToolbarMenuAndContextMenu() {
         Organizer organizer;
         TAlarmsPage& page = organizer.page();
-        QToolBar* toolBar = organizer.window->PageWidget(TfrmDorvane::Alarms)->ToolBar(0);
+        QToolBar* toolBar = organizer.host->Frame(PageHost::Alarms)->ToolBar(0);
         QCOMPARE(toolBar->objectName(), QStringLiteral("tb97Alarms"));
         QCOMPARE(toolBar->actions(),
                  (QList<QAction*>{page.btnNewAlarm, page.btnEditAlarm, page.btnDeleteAlarm}));
@@ -437,15 +523,9 @@ private slots:
         QCOMPARE(page.btnEditAlarm->toolTip(), QStringLiteral("Edit this alarm"));
         QCOMPARE(page.btnDeleteAlarm->toolTip(), QStringLiteral("Delete this alarm"));
 
-        // The main menu's Alarms menu sits before Help.
-        QStringList menus;
-        for (QAction* action : organizer.window->menuBar()->actions())
-            if (action->menu())
-                menus << action->menu()->objectName();
-        QVERIFY(menus.indexOf(QStringLiteral("mnuGo")) <
-                menus.indexOf(QStringLiteral("mnuAlarms")));
-        QVERIFY(menus.indexOf(QStringLiteral("mnuAlarms")) <
-                menus.indexOf(QStringLiteral("mnuHelp")));
+        // The page hands its Alarms menu to the host, with its help topic.
+        QVERIFY(organizer.window().menuBar()->actions().contains(page.mnuAlarms->menuAction()));
+        QCOMPARE(page.mnuAlarms->property("helpContext").toInt(), 220);
         QCOMPARE(page.mnuAlarms->title(), QStringLiteral("&Alarms"));
         QCOMPARE(page.mnuAlarms->actions(),
                  (QList<QAction*>{page.itmAddAlarm, page.itmEditAlarm, page.itmDeleteAlarm}));
@@ -459,7 +539,7 @@ private slots:
         page.btnNewAlarm->trigger();
         page.itmAddAlarm->trigger();
         page.ctxAlarmNew->trigger();
-        organizer.window->btnNewAlarmClick(); // the tray's and the launchers' way
+        organizer.host->RunNewItemCommand(PageHost::NewAlarm); // the tray's and launchers' way
         QCOMPARE(*editors, 4);
 
         // Edit and Delete act on the selected alarm.
@@ -479,18 +559,18 @@ private slots:
     void theViewSettingsKeepColumnsAndSplit() {
         Organizer organizer;
         TAlarmsPage& page = organizer.page();
-        organizer.window->resize(700, 560);
-        organizer.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(organizer.window.get()));
-        organizer.window->ShowPage(TfrmDorvane::Alarms);
+        organizer.window().resize(700, 560);
+        organizer.window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&organizer.window()));
+        organizer.host->ShowPage(PageHost::Alarms);
         QTRY_VERIFY(page.splAlarms->height() > 200);
         page.lvAlarms->header()->resizeSection(0, 210);
         page.lvAlarms->header()->resizeSection(3, 140);
         const int total = page.splAlarms->sizes().value(0) + page.splAlarms->sizes().value(1);
         page.splAlarms->setSizes({total - 120, 120});
-        organizer.window->AlarmSortColumn = -2;
-        organizer.window->SaveViewSettings();
-        organizer.window->hide();
+        page.SetSortColumn(-2);
+        page.SaveView();
+        organizer.window().hide();
 
         PreferenceStore store;
         store.SetProgramKey(QStringLiteral("Alarms\\"));
@@ -501,17 +581,17 @@ private slots:
 
         organizer.restart();
         TAlarmsPage& again = organizer.page();
-        organizer.window->LoadViewSettings();
+        again.LoadView();
         QCOMPARE(again.lvAlarms->header()->sectionSize(0), 210);
         QCOMPARE(again.lvAlarms->header()->sectionSize(1), 75);
         QCOMPARE(again.lvAlarms->header()->sectionSize(3), 140);
-        QCOMPARE(organizer.window->AlarmSortColumn, -2);
-        organizer.window->resize(700, 560);
-        organizer.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(organizer.window.get()));
-        organizer.window->ShowPage(TfrmDorvane::Alarms);
+        QCOMPARE(organizer.page().SortColumn(), -2);
+        organizer.window().resize(700, 560);
+        organizer.window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&organizer.window()));
+        organizer.host->ShowPage(PageHost::Alarms);
         QTRY_COMPARE(again.splAlarms->sizes().value(1), 120);
-        organizer.window->hide();
+        organizer.window().hide();
     }
 };
 

@@ -1,10 +1,11 @@
 #include "notes_ui_support.h"
 
+#include "QuietStart.h"
+
 #include "notes/NoteFile.h"
-#include "notes/ui/TNoteListModel.h"
 #include "notes/ui/TNoteListView.h"
 #include "notes/ui/TNotesPage.h"
-#include "shell/ui/TfrmDorvane.h"
+#include "pages/ui/ItemListModel.h"
 #include "storage/DataFolder.h"
 #include "storage/ui/DialogSeam.h"
 
@@ -29,9 +30,6 @@ QString ShortDate(TDateTime value) {
 }
 
 NotesFixture::NotesFixture(const QList<TNotes>& notes) {
-    m_store.SetProgramKey();
-    m_store.WriteValue(QStringLiteral("ShowTips"), false);
-    m_store.WriteValue(QStringLiteral("ConfWizard-100"), true);
     TNoteList list;
     int n = 0;
     for (const TNotes& note : notes) {
@@ -46,57 +44,59 @@ NotesFixture::NotesFixture(const QList<TNotes>& notes) {
 }
 
 void NotesFixture::Restart() {
-    m_frm.reset();
+    m_page = nullptr;
+    m_host.reset();
     open();
 }
 
 void NotesFixture::open() {
-    m_frm = std::make_unique<TfrmDorvane>(m_store);
+    m_host = std::make_unique<TestOrganizer>();
+    m_page = &m_host->AddPage<TNotesPage>();
+    // As the main window does when it is shown: the stored view, then the page in front.
+    m_page->LoadView();
     // Shown, so that the list has its real size and rows can be clicked.
-    m_frm->resize(900, 700);
-    m_frm->show();
-    m_frm->ShowPage(TfrmDorvane::Notes);
-    if (!QTest::qWaitForWindowExposed(m_frm.get()))
-        qWarning("the main window did not show");
+    frm().resize(900, 700);
+    frm().show();
+    m_host->ShowPage(PageHost::Notes);
+    if (!QTest::qWaitForWindowExposed(&frm()))
+        qWarning("the page's window did not show");
 }
 
 NotesFixture::~NotesFixture() {
-    m_frm.reset();
+    m_page = nullptr;
+    m_host.reset();
 }
 
-TNotesPage& NotesFixture::page() {
-    return *m_frm->NotesPage;
-}
-
-TNoteList& NotesFixture::notes() {
-    return m_frm->Data().NoteList;
+const TNoteList& NotesFixture::notes() {
+    return m_host->Data().NoteList;
 }
 
 QStringList NotesFixture::rowNames() {
     QStringList names;
-    for (const TNotes* note : page().Model->Rows())
+    for (const TNotes* note : page().Rows())
         names << note->Name;
     return names;
 }
 
 QString NotesFixture::cell(const QString& name, int column) {
-    TNoteListModel& model = *page().Model;
+    NoteListModel& model = *page().Model;
     const int row = model.RowOf(note(name));
     return model.index(row, column).data().toString();
 }
 
 TNotes* NotesFixture::note(const QString& name) {
-    for (int i = 0; i < notes().count(); ++i)
-        if (notes().at(i).Name == name)
-            return notes().ptrAt(i);
+    NoteStore& store = m_host->Data().NoteItems;
+    for (int i = 0; i < store.Count(); ++i)
+        if (store.At(i)->Name == name)
+            return store.At(i);
     return nullptr;
 }
 
 void NotesFixture::select(const QString& name) {
     TNoteListView& view = *page().lvNotes;
-    const int row = page().Model->RowOf(note(name));
+    const int row = page().SortedRows->RowOfSource(page().Model->RowOf(note(name)));
     QVERIFY2(row >= 0, qPrintable(name));
-    const QRect rect = view.visualRect(page().Model->index(row, 0));
+    const QRect rect = view.visualRect(page().SortedRows->index(row, 0));
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, rect.center());
     QCOMPARE(page().SelectedNote(), note(name));
 }

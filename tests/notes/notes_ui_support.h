@@ -1,9 +1,9 @@
 #pragma once
 
 #include "TestEnvironment.h"
+#include "TestOrganizer.h"
 
 #include "notes/Note.h"
-#include "storage/PreferenceStore.h"
 
 #include <QList>
 #include <QString>
@@ -13,7 +13,6 @@
 
 class QDialog;
 class TNotesPage;
-class TfrmDorvane;
 
 // A note as the tests write it into Notes.dat.
 TNotes MakeNote(const QString& name, qint32 importance = 2, const QString& contents = QString(),
@@ -23,19 +22,22 @@ TNotes MakeNote(const QString& name, qint32 importance = 2, const QString& conte
 // A date as the program shows it: the system's short date format.
 QString ShortDate(TDateTime value);
 
-// The organizer's main window over a data folder and settings file of its own, whose Notes.dat
-// holds the given notes, shown on the Notes page. The tip of the day and the wizard stay away.
+// The Notes page with a small host of its own (the shared TestOrganizer) over a data folder and
+// settings file of its own, whose Notes.dat holds the given notes; the host's window is shown on
+// the Notes page.
 class NotesFixture {
 public:
     explicit NotesFixture(const QList<TNotes>& notes = {});
     ~NotesFixture();
 
-    // Ends the window as the program's end does (saving its files) and opens a new one.
+    // Ends the host as the program's end does (saving its files) and opens a new one.
     void Restart();
 
-    TfrmDorvane& frm() { return *m_frm; }
-    TNotesPage& page();
-    TNoteList& notes();
+    // The window the page sits in, and its host.
+    QMainWindow& frm() { return m_host->window(); }
+    TestOrganizer& host() { return *m_host; }
+    TNotesPage& page() { return *m_page; }
+    const TNoteList& notes();
 
     // The names in the list's rows, top to bottom.
     QStringList rowNames();
@@ -53,8 +55,8 @@ public:
 private:
     void open();
 
-    PreferenceStore m_store;
-    std::unique_ptr<TfrmDorvane> m_frm;
+    std::unique_ptr<TestOrganizer> m_host;
+    TNotesPage* m_page = nullptr;
 };
 
 // Queues an answer for a dialog that must not open: it records that it was reached. The test

@@ -1,7 +1,8 @@
-# The notes folder's helpers build a main window, so every test of the folder links the windows.
+# The notes folder's helpers build the Notes page with its host, so every test of the folder links
+# the windows.
 foreach(notes_test tst_note_file)
     if(TARGET ${notes_test})
-        target_link_libraries(${notes_test} PRIVATE dorvane_ui)
+        target_link_libraries(${notes_test} PRIVATE dorvane_test_ui_support)
     endif()
 endforeach()
 # The note mail goes to the mail tests' own SMTP server.

@@ -4,10 +4,10 @@
 #include "notes_ui_support.h"
 
 #include "notes/NoteDiskFile.h"
-#include "notes/ui/TNoteListModel.h"
+#include "notes/ui/NoteColumns.h"
 #include "notes/ui/TNoteListView.h"
 #include "notes/ui/TNotesPage.h"
-#include "shell/ui/TfrmDorvane.h"
+#include "pages/ui/ItemListModel.h"
 #include "storage/Clock.h"
 #include "storage/DataFileError.h"
 #include "storage/DataFolder.h"
@@ -75,8 +75,8 @@ TDateTime Entered() {
 // drop happens over target once the drag runs.
 void dragRowTo(NotesFixture& f, const QString& name, QWidget& target) {
     TNoteListView* list = f.page().lvNotes;
-    const int row = f.page().Model->RowOf(f.note(name));
-    const QPoint start = list->visualRect(f.page().Model->index(row, 0)).center();
+    const int row = f.page().SortedRows->RowOfSource(f.page().Model->RowOf(f.note(name)));
+    const QPoint start = list->visualRect(f.page().SortedRows->index(row, 0)).center();
     const QPoint targetCentre = target.rect().center();
     QTimer::singleShot(100, &target, [&target, targetCentre] {
         QTest::mouseMove(&target, targetCentre);
@@ -94,15 +94,13 @@ void dragRowTo(NotesFixture& f, const QString& name, QWidget& target) {
 // A drag needs a window system that runs one: the offscreen platform of the other tests ends
 // every drag at once. Under another platform the test runs here; otherwise this runs the one
 // test function again in a process of its own on a private X server, and says how it went.
-// False when the caller is to go on here.
-bool ranOnX11(const char* function) {
+enum class DragRun { Here, Elsewhere, NoXServer };
+DragRun runOnX11(const char* function) {
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-        return false;
+        return DragRun::Here;
     const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (xvfbRun.isEmpty()) {
-        qWarning("xvfb-run is not installed: dragging is not tried");
-        return true;
-    }
+    if (xvfbRun.isEmpty())
+        return DragRun::NoXServer;
     QProcess child;
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(xvfbRun, {QStringLiteral("-a"), QCoreApplication::applicationFilePath(),
@@ -120,8 +118,19 @@ bool ranOnX11(const char* function) {
             output.contains(QStringLiteral("PASS   : TestNoteDrag::") + QLatin1String(function)),
             qPrintable(output));
     }();
-    return true;
+    return DragRun::Elsewhere;
 }
+
+// Runs the rest of the test here only where a drag can be made; without an X server it skips.
+#define RUN_WITH_A_DRAG(function)                                                                  \
+    switch (runOnX11(function)) {                                                                  \
+    case DragRun::Elsewhere:                                                                       \
+        return;                                                                                    \
+    case DragRun::NoXServer:                                                                       \
+        QSKIP("xvfb-run is not installed: a drag needs an X server");                              \
+    case DragRun::Here:                                                                            \
+        break;                                                                                     \
+    }
 
 } // namespace
 
@@ -236,8 +245,7 @@ void TestNoteDrag::writingFailsWhereAFolderStands() {
 }
 
 void TestNoteDrag::droppedNoteLandsInTheFolder() {
-    if (ranOnX11("droppedNoteLandsInTheFolder"))
-        return;
+    RUN_WITH_A_DRAG("droppedNoteLandsInTheFolder")
     NotesFixture f(
         {MakeNote(QStringLiteral("a/b:c?"), 3, QStringLiteral("Body\r\n\tmore"), Entered()),
          MakeNote(QStringLiteral("Other"))});
@@ -268,8 +276,7 @@ void TestNoteDrag::droppedNoteLandsInTheFolder() {
 }
 
 void TestNoteDrag::unwritableFileShowsTheErrorAndStartsNoDrag() {
-    if (ranOnX11("unwritableFileShowsTheErrorAndStartsNoDrag"))
-        return;
+    RUN_WITH_A_DRAG("unwritableFileShowsTheErrorAndStartsNoDrag")
     NotesFixture f({MakeNote(QStringLiteral("Plan"))});
     QVERIFY(QDir().mkpath(TemporaryFolder() + QStringLiteral("Plan.Note-Normal")));
     QTemporaryDir desktop;

@@ -5,10 +5,10 @@
 
 #include "notes/NoteFile.h"
 #include "notes/NoteTexts.h"
-#include "notes/ui/TNoteListModel.h"
+#include "notes/ui/NoteColumns.h"
 #include "notes/ui/TNotesPage.h"
 #include "notes/ui/TfrmNewNote.h"
-#include "shell/ui/TfrmDorvane.h"
+#include "pages/ui/ItemListModel.h"
 #include "storage/Clock.h"
 #include "storage/ui/DialogSeam.h"
 
@@ -280,15 +280,15 @@ void TestNoteEditor::newNoteMessageOpensTheEditor() {
     // The tray's "new note" and the launchers' message 5024 run the same command, even with
     // the window hidden and another page showing.
     NotesFixture f;
-    f.frm().ShowPage(TfrmDorvane::Calendar);
+    f.host().ShowPage(PageHost::Calendar);
     f.frm().hide();
     Shown shown;
     answerEditor(
         shown, [](TfrmNewNote& editor) { editor.ebxName->setText(QStringLiteral("From tray")); },
         At(9, 16), QDialog::Accepted);
-    f.frm().btnNewNoteClick();
+    f.host().RunNewItemCommand(PageHost::NewNote);
     QCOMPARE(shown.caption, QStringLiteral("Add a new note"));
-    QCOMPARE(f.frm().CurrentPage(), TfrmDorvane::Notes);
+    QCOMPARE(f.host().CurrentPage(), PageHost::Notes);
     QCOMPARE(f.rowNames(), QStringList{"From tray"});
     QCOMPARE(savedNote(f, 0).Name, QStringLiteral("From tray"));
 }

@@ -8,7 +8,8 @@
 #include "mail/ui/TfrmChooseEMail.h"
 #include "mail/ui/TfrmEMailSend.h"
 #include "notes/ui/TNotesPage.h"
-#include "shell/ui/TfrmDorvane.h"
+#include "pages/ui/ItemListModel.h"
+#include "shell/Settings.h"
 #include "storage/ui/DialogSeam.h"
 
 #include <QApplication>
@@ -39,10 +40,10 @@ QList<TfrmEMailSend*> progressWindows() {
     return windows;
 }
 
-void useServer(TfrmDorvane& frm, const SmtpTestServer& server) {
-    frm.SMTPServer = server.hostPort();
-    frm.EMailName = QStringLiteral("Nora Notes");
-    frm.EMailAddr = QStringLiteral("nora@example.com");
+// The mail job reads the user's mail settings itself.
+void useServer(const SmtpTestServer& server) {
+    Settings::Instance().SetMailSender(server.hostPort(), QStringLiteral("Nora Notes"),
+                                       QStringLiteral("nora@example.com"));
 }
 
 } // namespace
@@ -108,7 +109,7 @@ void TestNoteMail::noteArrivesAsItsMail() {
     QVERIFY2(server.start(), qPrintable(server.errorText()));
     NotesFixture f({MakeNote(name, 1, contents),
                     MakeNote(QStringLiteral("zzz other"), 2, QStringLiteral("Not this one"))});
-    useServer(f.frm(), server);
+    useServer(server);
     f.select(name);
 
     answerChooser(recipients);
@@ -141,7 +142,8 @@ void TestNoteMail::noteArrivesAsItsMail() {
 
 void TestNoteMail::cancelledChooserSendsNothing() {
     NotesFixture f({MakeNote(QStringLiteral("Plan"))});
-    f.frm().SMTPServer = QStringLiteral("127.0.0.1:1");
+    Settings::Instance().SetMailSender(QStringLiteral("127.0.0.1:1"), QString(),
+                                       QStringLiteral("nora@example.com"));
     f.select(QStringLiteral("Plan"));
     const auto jobsBefore = progressWindows().size();
     answerChooser(QString());
@@ -160,7 +162,7 @@ void TestNoteMail::failedMailIsShown() {
     SmtpTestServer server(options);
     QVERIFY2(server.start(), qPrintable(server.errorText()));
     NotesFixture f({MakeNote(QStringLiteral("Plan"), 2, QStringLiteral("Text"))});
-    useServer(f.frm(), server);
+    useServer(server);
     f.select(QStringLiteral("Plan"));
 
     answerChooser(QStringLiteral("nobody@example.com"));

@@ -9,7 +9,6 @@
 #include "notes/ui/TNotesPage.h"
 #include "printing/ui/SystemPrinter.h"
 #include "printing/ui/TfrmPrint.h"
-#include "shell/ui/TfrmDorvane.h"
 #include "storage/Clock.h"
 #include "storage/ui/DialogSeam.h"
 
@@ -367,8 +366,7 @@ void TestNotePrint::printAllPrintsEveryNoteInOrder() {
     QFETCH(QString, caption);
     QFETCH(QStringList, order);
     NotesFixture f(ThreeNotes());
-    f.frm().NoteSortColumn = -1;
-    f.page().RefreshNoteList();
+    f.page().SetSortColumn(-1);
     const QStringList shownBefore = f.rowNames();
     QCOMPARE(shownBefore, QStringList({"gamma", "beta", "Alpha"}));
 
@@ -403,7 +401,7 @@ void TestNotePrint::printAllPrintsEveryNoteInOrder() {
         QVERIFY2(text.contains(QStringLiteral("Page %1").arg(page)), qPrintable(text));
     }
     // The page's own order comes back.
-    QCOMPARE(f.frm().NoteSortColumn, -1);
+    QCOMPARE(f.page().SortColumn(), -1);
     QCOMPARE(f.rowNames(), shownBefore);
 }
 

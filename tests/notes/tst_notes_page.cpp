@@ -6,10 +6,10 @@
 #include "notes/CompareNotes.h"
 #include "notes/NoteFile.h"
 #include "notes/NoteTexts.h"
-#include "notes/ui/TNoteListModel.h"
+#include "notes/ui/NoteColumns.h"
 #include "notes/ui/TNoteListView.h"
 #include "notes/ui/TNotesPage.h"
-#include "shell/ui/TfrmDorvane.h"
+#include "pages/ui/ItemListModel.h"
 #include "storage/Clock.h"
 #include "storage/ui/DialogSeam.h"
 
@@ -42,7 +42,7 @@ const char* const NoteCommandActions[] = {
     "ctxDeleteNote", "btnEMailNote", "itmEMailNote",   "ctxEMailNote",   "btnPrintNote",
     "itmPrintNote",  "ctxPrintNote", "btnPreviewNote", "itmPreviewNote", "ctxPreviewNote"};
 
-QAction* action(TfrmDorvane& frm, const char* name) {
+QAction* action(QMainWindow& frm, const char* name) {
     for (QAction* a : frm.findChildren<QAction*>(QString::fromLatin1(name)))
         return a;
     return nullptr;
@@ -136,14 +136,15 @@ void TestNotesPage::rowsShowTheirNotes() {
     QCOMPARE(cells, expected);
     QVERIFY(cells[2].contains("23") && cells[3].contains("24"));
 
-    TNoteListModel& model = *f.page().Model;
+    NoteListModel& model = *f.page().Model;
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
     QCOMPARE(model.headerData(4, Qt::Horizontal).toString(), QStringLiteral("Last read"));
-    const QVariant decoration = model.index(0, 0).data(Qt::DecorationRole);
+    const QVariant decoration =
+        model.index(model.RowOf(f.note(QStringLiteral("Plan"))), 0).data(Qt::DecorationRole);
     QCOMPARE(decoration.isValid(), picture);
     if (picture) // the picture of its importance
         QCOMPARE(qvariant_cast<QPixmap>(decoration).toImage(),
-                 f.frm().ListImages(TfrmDorvane::NoteImages)[importance - 1].toImage());
+                 f.host().ListImages(PageHost::NoteImages)[importance - 1].toImage());
 }
 
 void TestNotesPage::compareNotes_data() {
@@ -272,14 +273,14 @@ void TestNotesPage::columnClicksSortThePage() {
     NotesFixture f(ThreeNotes());
     for (int column : clicks)
         clickHeader(f.page(), column);
-    QCOMPARE(f.frm().NoteSortColumn, sortColumn);
+    QCOMPARE(f.page().SortColumn(), sortColumn);
     QCOMPARE(f.rowNames(), order);
     QCOMPARE(f.page().SelectedNote(), nullptr);
 
     // The order is kept with the view settings and comes back with them.
-    f.frm().SaveViewSettings();
+    f.page().SaveView();
     f.Restart();
-    QCOMPARE(f.frm().NoteSortColumn, sortColumn);
+    QCOMPARE(f.page().SortColumn(), sortColumn);
     QCOMPARE(f.rowNames(), order);
 }
 
@@ -339,7 +340,7 @@ void TestNotesPage::detailViewShowsPlainLines() {
 
 void TestNotesPage::commandsFollowTheSelection() {
     NotesFixture f(ThreeNotes());
-    TfrmDorvane& frm = f.frm();
+    QMainWindow& frm = f.frm();
     const auto enabledStates = [&frm] {
         QList<bool> states;
         for (const char* name : NoteCommandActions) {
@@ -395,7 +396,7 @@ void TestNotesPage::everyTriggerRunsItsCommand() {
     NotesFixture f(ThreeNotes());
     f.select(QStringLiteral("beta"));
     // Every command first brings its page forward.
-    f.frm().ShowPage(TfrmDorvane::Home);
+    f.host().ShowPage(PageHost::Home);
 
     QString shown;
     answerNoting(shown, caption == QLatin1String("Confirmation") ? 2 : QDialog::Rejected);
@@ -403,7 +404,7 @@ void TestNotesPage::everyTriggerRunsItsCommand() {
     QVERIFY(a);
     a->trigger();
     QCOMPARE(shown, caption);
-    QCOMPARE(f.frm().CurrentPage(), TfrmDorvane::Notes);
+    QCOMPARE(f.host().CurrentPage(), PageHost::Notes);
     QCOMPARE(f.notes().count(), 3);
 }
 
@@ -434,7 +435,7 @@ void TestNotesPage::keysAndDoubleClickOnTheList() {
     QString shown;
     answerNoting(shown, caption == QLatin1String("Confirmation") ? 2 : QDialog::Rejected);
     if (gesture == QLatin1String("double click")) {
-        const QRect row = list->visualRect(f.page().Model->index(2, 1));
+        const QRect row = list->visualRect(f.page().SortedRows->index(2, 1));
         // As the window system sends it: press, release, double click, release.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
@@ -475,7 +476,7 @@ void TestNotesPage::nothingSelectedDoesNothing() {
     page.PrintAllNotes(1, QStringLiteral("Name"));
     QVERIFY(!dialog.Reached());
     DialogSeam::ClearAnswers();
-    QCOMPARE(f.frm().NoteSortColumn, 1);
+    QCOMPARE(f.page().SortColumn(), 1);
 }
 
 void TestNotesPage::deleteAsksFirst_data() {
@@ -553,7 +554,7 @@ void TestNotesPage::viewSettingsComeBack() {
         list->setColumnWidth(column, widths[column]);
     QSplitter* splitter = f.page().spltNotes;
     splitter->setSizes({150, splitter->height() - 150 - splitter->handleWidth()});
-    f.frm().SaveViewSettings();
+    f.page().SaveView();
 
     f.Restart();
     list = f.page().lvNotes;

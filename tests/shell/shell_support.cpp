@@ -1,7 +1,6 @@
 #include "shell_support.h"
 
 #include "shell/SingleInstance.h"
-#include "storage/PreferenceStore.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -15,14 +14,6 @@ RuntimeFolder::RuntimeFolder() : m_old(qgetenv("XDG_RUNTIME_DIR")) {
 
 RuntimeFolder::~RuntimeFolder() {
     qputenv("XDG_RUNTIME_DIR", m_old);
-}
-
-void PrepareQuietStart() {
-    PreferenceStore store;
-    store.SetProgramKey();
-    store.WriteValue(QStringLiteral("ShowTips"), false);
-    store.WriteValue(QStringLiteral("ConfWizard-100"), true);
-    store.WriteValue(QStringLiteral("ShowSplash"), false);
 }
 
 QString OrganizerProgram() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QuietStart.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -7,7 +9,8 @@
 #include <QTemporaryDir>
 
 // Helpers the shell tests share: a private runtime folder (so no test ever meets a real running
-// organizer, nor another test's), quiet start-up settings, and the organizer program itself.
+// organizer, nor another test's) and the organizer program itself. The quiet start-up settings
+// come from the tests' support (QuietStart.h).
 class RuntimeFolder {
 public:
     RuntimeFolder();
@@ -18,10 +21,6 @@ private:
     QTemporaryDir m_dir;
     QByteArray m_old;
 };
-
-// No tip of the day and no wizard at the first activation: tests that do not ask for them must
-// never meet a modal dialog.
-void PrepareQuietStart();
 
 // The organizer executable of this build.
 QString OrganizerProgram();

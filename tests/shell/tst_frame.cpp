@@ -1,10 +1,10 @@
 #include "TestEnvironment.h"
 #include "shell_support.h"
 
+#include "pages/ui/Artwork.h"
+#include "pages/ui/TDorvanePage.h"
 #include "shell/TipsOfTheDay.h"
 #include "shell/UpdaterCommand.h"
-#include "shell/ui/Artwork.h"
-#include "shell/ui/TDorvanePage.h"
 #include "shell/ui/THelpWindow.h"
 #include "shell/ui/TfrmDorvane.h"
 #include "storage/PreferenceStore.h"
@@ -97,7 +97,7 @@ private slots:
         PrepareQuietStart();
         PreferenceStore store;
         TfrmDorvane window(store);
-        TDorvanePage* widget = window.PageWidget(TfrmDorvane::Page(page));
+        TDorvanePage* widget = window.PageWidget(PageHost::Page(page));
         QCOMPARE(widget->HeaderTitle()->text(), title);
         QCOMPARE(widget->objectName(), dock);
         QCOMPARE(widget->ToolBarCount(), toolBars);
@@ -105,7 +105,7 @@ private slots:
             QVERIFY(widget->ToolBar(i)->isMovable());
             QVERIFY(widget->ToolBar(i)->isFloatable());
         }
-        window.ShowPage(TfrmDorvane::Page(page));
+        window.ShowPage(PageHost::Page(page));
         QCOMPARE(int(window.CurrentPage()), page);
     }
 

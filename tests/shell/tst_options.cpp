@@ -1,7 +1,8 @@
 #include "TestEnvironment.h"
 
+#include "pages/ui/Artwork.h"
 #include "shell/OptionValues.h"
-#include "shell/ui/Artwork.h"
+#include "shell/Settings.h"
 #include "shell/ui/OptionsTabControl.h"
 #include "shell/ui/OptionsTarget.h"
 #include "shell/ui/TfrmOptions.h"
@@ -45,10 +46,6 @@ public:
         calls << QStringLiteral("ApplyOptionValues");
     }
     void ShowNavBarPicture(int) override { calls << QStringLiteral("ShowNavBarPicture"); }
-    void SetMailSettings(const QString&, const QString&, const QString&) override {
-        calls << QStringLiteral("SetMailSettings");
-    }
-    void SetDayTimes(int, int, int, int) override { calls << QStringLiteral("SetDayTimes"); }
 };
 
 const QString kMissing = QStringLiteral("<missing>");
@@ -257,10 +254,7 @@ void TestOptions::badStoredValuesReadAsDefaults() {
     QFETCH(QString, text);
     TestEnvironment env;
     writeSetting(subKey, name, text);
-    PreferenceStore store;
-    QCOMPARE(OptionValues::Load(store), OptionValues());
-    // Loading leaves the store pointed at the program key for the next caller.
-    QCOMPARE(store.KeyPath(), PreferenceStore::ProgramKey());
+    QCOMPARE(Settings::Instance().Options(), OptionValues());
 }
 
 void TestOptions::controlsShowTheStoredValues() {

@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 
 #include "shell/OrganizerData.h"
+#include "shell/Settings.h"
 #include "storage/Clock.h"
 #include "storage/DataFileError.h"
 #include "storage/PreferenceStore.h"
@@ -218,8 +219,10 @@ void TestOrganizerData::readsPathsAndSwitches() {
         {"NoteFilePath", data.NoteFilePath},
         {"AlarmFilePath", data.AlarmFilePath},
         {"NewsFilePath", data.NewsFilePath},
-        {"AutoDeleteOnceAlarms", QString::number(data.AutoDeleteOnceAlarms)},
-        {"AutoDeleteOnceAppointments", QString::number(data.AutoDeleteOnceAppointments)},
+        // The switches are read where they are used, through the settings.
+        {"AutoDeleteOnceAlarms", QString::number(Settings::Instance().AutoDeleteOnceAlarms())},
+        {"AutoDeleteOnceAppointments",
+         QString::number(Settings::Instance().AutoDeleteOnceAppointments())},
     };
     QVERIFY(values.contains(member));
     QCOMPARE(values.value(member), QString(expected).replace("<data>", env.dataFolder()));

@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 #include "shell_support.h"
 
+#include "alarms/AlarmScheduler.h"
 #include "notes/NoteFile.h"
 #include "shell/NoteFileTypes.h"
 #include "shell/StartupSwitches.h"
@@ -84,8 +85,8 @@ private slots:
         QCOMPARE(main.MainWindow()->isVisible(), visible);
         QCOMPARE(main.MainWindow()->isMaximized(), maximized);
         // Whatever the window does, the alarm timer runs from the start.
-        QVERIFY(main.MainWindow()->tmrAlarms->isActive());
-        QCOMPARE(main.MainWindow()->tmrAlarms->interval(), 60000);
+        QVERIFY(main.MainWindow()->Scheduler().Timer()->isActive());
+        QCOMPARE(main.MainWindow()->Scheduler().Timer()->interval(), 60000);
     }
 
     void minimizingHidesToTheTray() {
@@ -220,7 +221,7 @@ private slots:
         QCOMPARE(terminated.size(), 1);
         QVERIFY(terminated.at(0).at(0).toStringList().isEmpty());
         QVERIFY(!main.MainWindow()->isVisible());
-        QVERIFY(!main.MainWindow()->tmrAlarms->isActive());
+        QVERIFY(!main.MainWindow()->Scheduler().Timer()->isActive());
         for (const QString& file : files)
             QVERIFY2(!TestEnvironment::readFile(env.path(file)).contains("FlushCache"),
                      qPrintable(file));

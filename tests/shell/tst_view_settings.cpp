@@ -1,7 +1,10 @@
 #include "TestEnvironment.h"
 #include "shell_support.h"
 
-#include "shell/ui/TDorvanePage.h"
+#include "alarms/ui/TAlarmsPage.h"
+#include "notes/ui/TNotesPage.h"
+#include "pages/ui/TDorvanePage.h"
+#include "shell/ui/KeptSortColumn.h"
 #include "shell/ui/TfrmDorvane.h"
 #include "storage/PreferenceStore.h"
 #include "storage/ui/DialogSeam.h"
@@ -40,14 +43,20 @@ QString stateOf(TfrmDorvane& window, const QString& key) {
         return window.StatusBarVisible() && !window.statusBar()->isHidden() ? "shown" : "hidden";
     if (key.startsWith(QLatin1String("itmViewToolbar")))
         return QString::number(window.ToolbarDisplayMode());
+    // The sort columns are the pages' own.
     if (key == QLatin1String("Tasks/TaskSortCol"))
-        return QString::number(window.TaskSortColumn);
+        return QString::number(
+            qobject_cast<KeptSortColumn*>(window.PageContents(PageHost::Tasks))->SortColumn());
     if (key == QLatin1String("Appointments/AppointmentsSortCol"))
-        return QString::number(window.AppointmentSortColumn);
+        return QString::number(
+            qobject_cast<KeptSortColumn*>(window.PageContents(PageHost::Appointments))
+                ->SortColumn());
     if (key == QLatin1String("Alarms/AlarmsSortCol"))
-        return QString::number(window.AlarmSortColumn);
+        return QString::number(
+            qobject_cast<TAlarmsPage*>(window.PageContents(PageHost::Alarms))->SortColumn());
     if (key == QLatin1String("Notes/NotesSortCol"))
-        return QString::number(window.NoteSortColumn);
+        return QString::number(
+            qobject_cast<TNotesPage*>(window.PageContents(PageHost::Notes))->SortColumn());
     if (key == QLatin1String("StartPageChoice"))
         return QString::number(window.StartPageChoice());
     return QStringLiteral("?");
@@ -188,9 +197,9 @@ private slots:
         PrepareQuietStart();
         PreferenceStore preferences;
         TfrmDorvane window(preferences);
-        QToolBar* tasks = window.PageWidget(TfrmDorvane::Tasks)->ToolBar(0);
+        QToolBar* tasks = window.PageWidget(PageHost::Tasks)->ToolBar(0);
         QAction* newTask = tasks->addAction(QStringLiteral("New"));
-        QToolBar* news = window.PageWidget(TfrmDorvane::News)->ToolBar(0);
+        QToolBar* news = window.PageWidget(PageHost::News)->ToolBar(0);
         QAction* organise = news->addAction(QStringLiteral("..."));
         auto* organiseButton = qobject_cast<QToolButton*>(news->widgetForAction(organise));
         organiseButton->setObjectName(QStringLiteral("btnNewsOrganise"));
@@ -212,15 +221,15 @@ private slots:
         QTest::addColumn<QString>("startPage");
         QTest::addColumn<int>("page");
         QTest::newRow("defaults: Home") << ""
-                                        << "" << int(TfrmDorvane::Home);
+                                        << "" << int(PageHost::Home);
         QTest::newRow("Home choice ignores the last page") << "1"
-                                                           << "Notes" << int(TfrmDorvane::Home);
+                                                           << "Notes" << int(PageHost::Home);
         QTest::newRow("last page") << "2"
-                                   << "Notes" << int(TfrmDorvane::Notes);
+                                   << "Notes" << int(PageHost::Notes);
         QTest::newRow("last page, any case") << "2"
-                                             << "cALENDAR" << int(TfrmDorvane::Calendar);
+                                             << "cALENDAR" << int(PageHost::Calendar);
         QTest::newRow("no such page: News") << "2"
-                                            << "Nowhere" << int(TfrmDorvane::News);
+                                            << "Nowhere" << int(PageHost::News);
     }
     void startPage() {
         QFETCH(QString, choice);
@@ -286,12 +295,12 @@ private slots:
             TfrmDorvane window(preferences);
             window.show();
             window.findChild<QAction*>("itmViewNotesBar")->trigger();
-            QVERIFY(window.PageWidget(TfrmDorvane::Notes)->ToolBar(0)->isHidden());
+            QVERIFY(window.PageWidget(PageHost::Notes)->ToolBar(0)->isHidden());
             // Closing the Browser toolbar closes the News toolbar with it.
             window.btnNewsClick();
-            QVERIFY(window.PageWidget(TfrmDorvane::News)->ToolBar(1)->isVisible());
-            window.PageWidget(TfrmDorvane::News)->ToolBar(1)->close();
-            QVERIFY(window.PageWidget(TfrmDorvane::News)->ToolBar(0)->isHidden());
+            QVERIFY(window.PageWidget(PageHost::News)->ToolBar(1)->isVisible());
+            window.PageWidget(PageHost::News)->ToolBar(1)->close();
+            QVERIFY(window.PageWidget(PageHost::News)->ToolBar(0)->isHidden());
             QVERIFY(!itemChecked(window, "itmViewNewsToolbar"));
             QVERIFY(itemChecked(window, "itmViewTasksToolbar"));
             window.close(); // saves the view settings
@@ -299,12 +308,12 @@ private slots:
         QVERIFY(!stored("Toolbars/dck97Notes").isEmpty());
         TfrmDorvane window(preferences);
         window.LoadViewSettings();
-        QVERIFY(window.PageWidget(TfrmDorvane::Notes)->ToolBar(0)->isHidden());
+        QVERIFY(window.PageWidget(PageHost::Notes)->ToolBar(0)->isHidden());
         QVERIFY(!itemChecked(window, "itmViewNotesBar"));
-        QVERIFY(window.PageWidget(TfrmDorvane::News)->ToolBar(0)->isHidden());
-        QVERIFY(window.PageWidget(TfrmDorvane::News)->ToolBar(1)->isHidden());
+        QVERIFY(window.PageWidget(PageHost::News)->ToolBar(0)->isHidden());
+        QVERIFY(window.PageWidget(PageHost::News)->ToolBar(1)->isHidden());
         QVERIFY(!itemChecked(window, "itmViewNewsToolbar"));
-        QVERIFY(!window.PageWidget(TfrmDorvane::Tasks)->ToolBar(0)->isHidden());
+        QVERIFY(!window.PageWidget(PageHost::Tasks)->ToolBar(0)->isHidden());
         QVERIFY(itemChecked(window, "itmViewTasksToolbar"));
     }
 
@@ -324,19 +333,15 @@ private slots:
         TestEnvironment env;
         PrepareQuietStart();
         store("ToolbarBackground", "0");
-        store("Appointments/StartTimeHour", "8");
-        store("Appointments/StartTimeMinute", "30");
-        store("EMail/SMTPServer", "mail.example.org");
         store("LViewBG", QString::number(0x0000FF)); // red, as 0xBBGGRR
         PreferenceStore preferences;
         TfrmDorvane window(preferences);
         window.LoadViewSettings();
         QVERIFY(window.NavBarPicture().isNull());
-        QCOMPARE(window.DayStartTime, EncodeTime(8, 30));
-        QCOMPARE(window.SMTPServer, QStringLiteral("mail.example.org"));
-        QCOMPARE(window.ListBackground, QColor(Qt::red));
+        QCOMPARE(window.ListBackground(), QColor(Qt::red));
+        QCOMPARE(window.Host().ListBackground(), QColor(Qt::red));
         // The list pictures are drawn on the list's background.
-        const QImage picture = window.ListImages(TfrmDorvane::NoteImages).at(0).toImage();
+        const QImage picture = window.ListImages(PageHost::NoteImages).at(0).toImage();
         QCOMPARE(QColor(picture.pixel(0, 0)), QColor(Qt::red));
 
         store("ToolbarBackground", "11");

@@ -1,5 +1,7 @@
 #include "TestEnvironment.h"
 
+#include "shell/Settings.h"
+
 #include "shell/ui/OptionsTarget.h"
 #include "shell/ui/TfrmConfigWizard.h"
 #include "storage/PreferenceStore.h"
@@ -15,12 +17,10 @@
 
 namespace {
 
-// Stands in for the main window and keeps what the wizard sets.
+// Stands in for the main window and keeps what the wizard shows on it.
 class RecordingTarget : public OptionsTarget {
 public:
     QList<int> picturesShown;
-    QStringList mail;    // server, name, address of the last SetMailSettings
-    QList<int> dayTimes; // start hour, start minute, end hour, end minute
     QStringList otherCalls;
 
     bool NavBarVisible() const override { return true; }
@@ -31,14 +31,15 @@ public:
         otherCalls << QStringLiteral("ApplyOptionValues");
     }
     void ShowNavBarPicture(int index) override { picturesShown << index; }
-    void SetMailSettings(const QString& server, const QString& name,
-                         const QString& address) override {
-        mail = {server, name, address};
-    }
-    void SetDayTimes(int startHour, int startMinute, int endHour, int endMinute) override {
-        dayTimes = {startHour, startMinute, endHour, endMinute};
-    }
 };
+
+// What the settings announced, in order.
+QList<Settings::Value> announced(const QSignalSpy& spy) {
+    QList<Settings::Value> values;
+    for (const QList<QVariant>& signal : spy)
+        values << signal.at(0).value<Settings::Value>();
+    return values;
+}
 
 const QString kMissing = QStringLiteral("<missing>");
 
@@ -137,6 +138,7 @@ void TestWizard::showsTheStoredValues() {
     RecordingTarget target;
     QWidget mainWindow;
     QPointer<TfrmConfigWizard> wizard = new TfrmConfigWizard(target, &mainWindow);
+    QSignalSpy changes(&Settings::Instance(), &Settings::changed);
     FIND(ebxSMTPServer, QLineEdit, wizard);
     FIND(ebxEMailAddr, QLineEdit, wizard);
     FIND(ebxName, QLineEdit, wizard);
@@ -180,6 +182,7 @@ void TestWizard::finishStoresAndApplies() {
     RecordingTarget target;
     QWidget mainWindow;
     QPointer<TfrmConfigWizard> wizard = new TfrmConfigWizard(target, &mainWindow);
+    QSignalSpy changes(&Settings::Instance(), &Settings::changed);
     FIND(ebxSMTPServer, QLineEdit, wizard);
     FIND(ebxEMailAddr, QLineEdit, wizard);
     FIND(ebxName, QLineEdit, wizard);
@@ -208,8 +211,16 @@ void TestWizard::finishStoresAndApplies() {
     QCOMPARE(readSetting("Appointments\\", "EndTimeHour"), QStringLiteral("17"));
     QCOMPARE(readSetting("Appointments\\", "EndTimeMinute"), QStringLiteral("0"));
     QCOMPARE(readSetting({}, "ToolbarBackground"), QString::number(picture));
-    QCOMPARE(target.mail, (QStringList{server, "Jane Doe", "jane@example.org"}));
-    QCOMPARE(target.dayTimes, (QList<int>{8, 30, 17, 0}));
+    // The rest of the program hears of it through the settings.
+    const Settings& settings = Settings::Instance();
+    QCOMPARE(settings.Mail().SMTPServer, server);
+    QCOMPARE(settings.Mail().EMailName, QStringLiteral("Jane Doe"));
+    QCOMPARE(settings.DayStartTime(), EncodeTime(8, 30));
+    QCOMPARE(settings.DayEndTime(), EncodeTime(17, 0));
+    const QList<Settings::Value> values = announced(changes);
+    for (Settings::Value value :
+         {Settings::Value::Mail, Settings::Value::DayTimes, Settings::Value::NavBarPicture})
+        QVERIFY(values.contains(value));
     QVERIFY(target.otherCalls.isEmpty());
 
     processDeletes();
@@ -222,6 +233,7 @@ void TestWizard::closeBoxDiscardsButThePictureStays() {
     QWidget mainWindow;
     QPointer<TfrmConfigWizard> wizard = new TfrmConfigWizard(target, &mainWindow);
     const QByteArray before = TestEnvironment::readFile(env.settingsFile());
+    QSignalSpy changes(&Settings::Instance(), &Settings::changed);
     FIND(ebxSMTPServer, QLineEdit, wizard);
     FIND(dtpWakeUp, QTimeEdit, wizard);
     FIND(cb97ToolbarBackground, QComboBox, wizard);
@@ -235,8 +247,7 @@ void TestWizard::closeBoxDiscardsButThePictureStays() {
     processDeletes();
     QVERIFY(wizard.isNull());
     QCOMPARE(TestEnvironment::readFile(env.settingsFile()), before);
-    QVERIFY(target.mail.isEmpty());
-    QVERIFY(target.dayTimes.isEmpty());
+    QCOMPARE(changes.size(), 0);
     // Nothing takes the picked picture back off the navigation bar.
     QCOMPARE(target.picturesShown, (QList<int>{8, 12}));
 }

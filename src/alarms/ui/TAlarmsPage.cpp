@@ -1,19 +1,15 @@
 #include "alarms/ui/TAlarmsPage.h"
 
-#include "alarms/AlarmPass.h"
+#include "alarms/AlarmLog.h"
+#include "alarms/AlarmScheduler.h"
 #include "alarms/AlarmTexts.h"
 #include "alarms/NextTrigger.h"
 #include "alarms/ui/DefaultSound.h"
-#include "alarms/ui/TAlarmListModel.h"
 #include "alarms/ui/TfrmNewAlarm.h"
-#include "alarms/ui/TfrmPlaySound.h"
-#include "alarms/ui/TfrmPopup.h"
-#include "shell/SingleInstance.h"
-#include "shell/ui/TDorvanePage.h"
-#include "shell/ui/TfrmDorvane.h"
+#include "shell/OrganizerData.h"
+#include "shell/Settings.h"
 #include "storage/Clock.h"
 #include "storage/DataFileError.h"
-#include "storage/PreferenceStore.h"
 #include "storage/SharedHelpers.h"
 #include "storage/UniqueId.h"
 #include "storage/ui/DialogSeam.h"
@@ -25,50 +21,34 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPointer>
-#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
-#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <memory>
 
 namespace {
 
 constexpr int DefaultColumnWidths[] = {150, 75, 100, 100};
 
-// Where a new popup goes: a little below and to the right of the last, so that several popups
-// of one pass are all seen.
-void placePopup(TfrmPopup* popup) {
-    int shown = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != popup && qobject_cast<TfrmPopup*>(w) && w->isVisible())
-            ++shown;
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QPoint step(24, 24);
-    popup->move(area.center() - popup->rect().center() + step * (shown % 8));
-}
-
 } // namespace
 
-TAlarmsPage::TAlarmsPage(TfrmDorvane& window)
-    : m_window(window), m_page(window.PageWidget(TfrmDorvane::Alarms)) {
+TAlarmsPage::TAlarmsPage(PageHost& host)
+    : HostedPage(host, PageHost::Alarms), m_alarms(host.Data().AlarmItems) {
     setObjectName(QStringLiteral("AlarmsPage"));
     InstallDefaultSound();
+    // When the selected alarm leaves the list (the pass deleted it, say), no other row takes its
+    // place as the selection. Connected before the list's model, which drops the row first.
+    connect(&m_alarms, &ItemStoreSignals::RecordAboutToBeRemoved, this,
+            [this](int index) { m_selectedLeaving = SelectedAlarm() == m_alarms.At(index); });
     createList();
     createDetailPanel();
     createCommands();
 
-    splAlarms = new QSplitter(Qt::Vertical, m_page->ContentArea());
+    splAlarms = new QSplitter(Qt::Vertical, Frame()->ContentArea());
     splAlarms->setObjectName(QStringLiteral("splAlarms"));
     splAlarms->addWidget(lvAlarms);
     splAlarms->addWidget(pnlAlarm);
@@ -76,30 +56,41 @@ TAlarmsPage::TAlarmsPage(TfrmDorvane& window)
     splAlarms->setStretchFactor(1, 0);
     splAlarms->setChildrenCollapsible(false);
     splAlarms->installEventFilter(this);
-    m_page->ContentLayout()->addWidget(splAlarms);
+    Frame()->ContentLayout()->addWidget(splAlarms);
 
-    m_page->LoadView = [this](PreferenceStore& store) { loadView(store); };
-    m_page->SaveView = [this](PreferenceStore& store) { saveView(store); };
-    m_window.SetNewItemCommand(SingleInstance::NewAlarm, [this] { btnNewAlarmClick(); });
-    connect(&m_window, &TfrmDorvane::ListImagesRebuilt, this, [this] {
-        m_model->SetPictures(m_window.ListImages(TfrmDorvane::AlarmStateImages),
-                             m_window.ListImages(TfrmDorvane::AlarmImages));
-        applyListColours();
+    host.SetNewItemCommand(PageHost::NewAlarm, [this] { btnNewAlarmClick(); });
+    connect(&host, &PageHost::ListImagesRebuilt, this, &TAlarmsPage::applyListLook);
+    applyListLook();
+    // Whoever changes an alarm (the pass, an editor, a mail that failed later), the detail panel
+    // of the selected one shows it; after every pass, "Next:" is computed afresh.
+    connect(&m_alarms, &ItemStoreSignals::RecordChanged, this, &TAlarmsPage::recordChanged);
+    connect(&m_alarms, &ItemStoreSignals::RecordRemoved, this, [this] {
+        if (m_selectedLeaving) {
+            m_selectedLeaving = false;
+            lvAlarms->selectionModel()->clear();
+        }
+        lvAlarmsClick();
     });
-    m_model->SetPictures(m_window.ListImages(TfrmDorvane::AlarmStateImages),
-                         m_window.ListImages(TfrmDorvane::AlarmImages));
-    applyListColours();
+    connect(&m_alarms, &ItemStoreSignals::ListReset, this, &TAlarmsPage::lvAlarmsClick);
+    connect(&host.Scheduler(), &AlarmScheduler::PassFinished, this, &TAlarmsPage::lvAlarmsClick);
     RefreshAlarmList();
+}
+
+TAlarmsPage::~TAlarmsPage() {
+    Host().SetNewItemCommand(PageHost::NewAlarm, nullptr);
 }
 
 // ------------------------------------------------------------------------------------------------
 // Building the page
 
 void TAlarmsPage::createList() {
-    m_model = new TAlarmListModel(this);
+    auto columns = std::make_unique<AlarmColumns>(Host().Data().NoteList);
+    m_columns = columns.get();
+    m_model = new AlarmListModel(m_alarms, std::move(columns), this);
+    m_sorted = new ItemSortProxy(m_model, this);
     lvAlarms = new QTreeView;
     lvAlarms->setObjectName(QStringLiteral("lvAlarms"));
-    lvAlarms->setModel(m_model);
+    lvAlarms->setModel(m_sorted);
     lvAlarms->setRootIsDecorated(false);
     lvAlarms->setItemsExpandable(false);
     lvAlarms->setUniformRowHeights(true);
@@ -108,13 +99,13 @@ void TAlarmsPage::createList() {
     lvAlarms->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvAlarms->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvAlarms->setFrameShape(QFrame::NoFrame);
-    lvAlarms->setIconSize(TAlarmListModel::DecorationSize());
+    lvAlarms->setIconSize(AlarmColumns::DecorationSize());
     lvAlarms->setContextMenuPolicy(Qt::CustomContextMenu);
     QHeaderView* header = lvAlarms->header();
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
     header->setStretchLastSection(false);
-    for (int column = 0; column < TAlarmListModel::ColumnCount; ++column)
+    for (int column = 0; column < AlarmColumns::AlarmColumnCount; ++column)
         header->resizeSection(column, DefaultColumnWidths[column]);
     connect(header, &QHeaderView::sectionClicked, this, &TAlarmsPage::lvAlarmsColumnClick);
     connect(lvAlarms->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -204,16 +195,22 @@ void TAlarmsPage::createCommands() {
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
+    // New goes through the host, which the tray and launchers also use.
+    const auto newCommand = [this](QObject* owner, const char* name, const QString& caption) {
+        auto* action = new QAction(caption, owner);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this,
+                [this] { Host().RunNewItemCommand(PageHost::NewAlarm); });
+        return action;
+    };
     const auto icon = [this](const char* theme, QStyle::StandardPixmap fallback) {
         return QIcon::fromTheme(QString::fromLatin1(theme),
                                 lvAlarms->style()->standardIcon(fallback));
     };
 
-    // The toolbar. New goes through the main window, which the tray and launchers also use.
-    QToolBar* toolBar = m_page->ToolBar(0);
-    btnNewAlarm = new QAction(QStringLiteral("New"), toolBar);
-    btnNewAlarm->setObjectName(QStringLiteral("btnNewAlarm"));
-    connect(btnNewAlarm, &QAction::triggered, &m_window, &TfrmDorvane::btnNewAlarmClick);
+    // The toolbar.
+    QToolBar* toolBar = Frame()->ToolBar(0);
+    btnNewAlarm = newCommand(toolBar, "btnNewAlarm", QStringLiteral("New"));
     btnEditAlarm =
         command(toolBar, "btnEditAlarm", QStringLiteral("Edit"), &TAlarmsPage::btnEditAlarmClick);
     btnDeleteAlarm = command(toolBar, "btnDeleteAlarm", QStringLiteral("Delete"),
@@ -230,110 +227,75 @@ void TAlarmsPage::createCommands() {
             button->setObjectName(action->objectName());
     }
 
-    // The main menu's "&Alarms", before Help.
-    QMenuBar* bar = m_window.menuBar();
-    mnuAlarms = new QMenu(QStringLiteral("&Alarms"), bar);
+    // The main menu's "&Alarms"; the host puts it in its place.
+    mnuAlarms = new QMenu(QStringLiteral("&Alarms"));
     mnuAlarms->setObjectName(QStringLiteral("mnuAlarms"));
-    mnuAlarms->setProperty("helpContext", 220);
-    QAction* help = nullptr;
-    for (QAction* action : bar->actions())
-        if (action->menu() && action->menu()->objectName() == QLatin1String("mnuHelp"))
-            help = action;
-    bar->insertMenu(help, mnuAlarms);
-    itmAddAlarm = mnuAlarms->addAction(QStringLiteral("Add alarm"));
-    itmAddAlarm->setObjectName(QStringLiteral("itmAddAlarm"));
-    connect(itmAddAlarm, &QAction::triggered, &m_window, &TfrmDorvane::btnNewAlarmClick);
+    itmAddAlarm = newCommand(mnuAlarms, "itmAddAlarm", QStringLiteral("Add alarm"));
     itmEditAlarm = command(mnuAlarms, "itmEditAlarm", QStringLiteral("Edit alarm"),
                            &TAlarmsPage::btnEditAlarmClick);
     itmDeleteAlarm = command(mnuAlarms, "itmDeleteAlarm", QStringLiteral("Delete alarm"),
                              &TAlarmsPage::btnDeleteAlarmClick);
+    mnuAlarms->addAction(itmAddAlarm);
     mnuAlarms->addAction(itmEditAlarm);
     mnuAlarms->addAction(itmDeleteAlarm);
+    PlaceMenu(mnuAlarms, 220);
 
     // The list's context menu.
     ctxAlarms = new QMenu(lvAlarms);
     ctxAlarms->setObjectName(QStringLiteral("ctxAlarms"));
-    ctxAlarmNew = ctxAlarms->addAction(QStringLiteral("&New alarm"));
-    ctxAlarmNew->setObjectName(QStringLiteral("ctxAlarmNew"));
-    connect(ctxAlarmNew, &QAction::triggered, &m_window, &TfrmDorvane::btnNewAlarmClick);
+    ctxAlarmNew = newCommand(ctxAlarms, "ctxAlarmNew", QStringLiteral("&New alarm"));
     ctxAlarmEdit = command(ctxAlarms, "ctxAlarmEdit", QStringLiteral("&Edit alarm"),
                            &TAlarmsPage::btnEditAlarmClick);
     ctxAlarmDelete = command(ctxAlarms, "ctxAlarmDelete", QStringLiteral("&Delete alarm"),
                              &TAlarmsPage::btnDeleteAlarmClick);
+    ctxAlarms->addAction(ctxAlarmNew);
     ctxAlarms->addAction(ctxAlarmEdit);
     ctxAlarms->addAction(ctxAlarmDelete);
     connect(lvAlarms, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ctxAlarms->popup(lvAlarms->viewport()->mapToGlobal(at)); });
 }
 
-void TAlarmsPage::applyListColours() {
+// The pictures and colours of the list, as the host has them now.
+void TAlarmsPage::applyListLook() {
+    m_columns->SetPictures(Host().ListImages(PageHost::AlarmStateImages),
+                           Host().ListImages(PageHost::AlarmImages));
+    m_model->RefreshAll();
     QPalette colours = lvAlarms->palette();
-    colours.setColor(QPalette::Base, m_window.ListBackground);
-    colours.setColor(QPalette::Text, m_window.ListText);
+    colours.setColor(QPalette::Base, Host().ListBackground());
+    colours.setColor(QPalette::Text, Host().ListText());
     lvAlarms->setPalette(colours);
 }
 
 // ------------------------------------------------------------------------------------------------
 // The list
 
-int TAlarmsPage::imageOf(const TAlarm& alarm) const {
-    switch (alarm.SourceType) {
-    case SourceTask:
-        return 5;
-    case SourceAppointment:
-        return 1;
-    case SourceNote: {
-        const TNoteList& notes = m_window.Data().NoteList;
-        const int note = notes.indexOf(alarm.SourceID);
-        return note >= 0 ? notes.at(note).Importance + 1 : 3;
-    }
-    default:
-        return -1;
-    }
-}
-
 void TAlarmsPage::RefreshAlarmList() {
-    m_window.SetStatusMessage(QStringLiteral("Sorting..."));
+    Host().SetStatusMessage(QStringLiteral("Sorting..."));
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-
-    TAlarmList& list = m_window.Data().AlarmList;
-    std::vector<TAlarmListModel::Row> rows;
-    rows.reserve(std::size_t(list.count()));
-    for (int i = 0; i < list.count(); ++i)
-        rows.push_back(TAlarmListModel::MakeRow(list.ptrAt(i), list.idAt(i), imageOf(list.at(i))));
-
     // Equal texts keep the list's order; the direction only turns the comparison round.
-    const int sort = m_window.AlarmSortColumn;
-    const int column = qAbs(sort) - 1;
-    if (column >= 0 && column < TAlarmListModel::ColumnCount) {
-        const auto key = [column](const TAlarmListModel::Row& row) -> const QString& {
-            return column == TAlarmListModel::ColName ? row.nameKey : row.texts[column];
-        };
-        if (sort > 0)
-            std::stable_sort(rows.begin(), rows.end(),
-                             [&](const auto& a, const auto& b) { return key(a) < key(b); });
-        else
-            std::stable_sort(rows.begin(), rows.end(),
-                             [&](const auto& a, const auto& b) { return key(b) < key(a); });
-        lvAlarms->header()->setSortIndicator(column,
-                                             sort > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
-    } else {
+    m_sorted->SetSortState(m_sortColumn);
+    const int column = qAbs(m_sortColumn) - 1;
+    if (column >= 0 && column < AlarmColumns::AlarmColumnCount)
+        lvAlarms->header()->setSortIndicator(column, m_sortColumn > 0 ? Qt::AscendingOrder
+                                                                      : Qt::DescendingOrder);
+    else
         lvAlarms->header()->setSortIndicator(-1, Qt::AscendingOrder);
-    }
-    m_model->SetRows(std::move(rows));
-
-    m_window.SetStatusMessage(QString());
+    Host().SetStatusMessage(QString());
     QGuiApplication::restoreOverrideCursor();
     lvAlarms->selectionModel()->clear();
     lvAlarmsClick();
 }
 
+void TAlarmsPage::SetSortColumn(int column) {
+    m_sortColumn = column;
+    RefreshAlarmList();
+}
+
 void TAlarmsPage::lvAlarmsColumnClick(int column) {
-    int& sort = m_window.AlarmSortColumn;
-    if (column + 1 == qAbs(sort))
-        sort = -sort;
+    if (column + 1 == qAbs(m_sortColumn))
+        m_sortColumn = -m_sortColumn;
     else
-        sort = sort < 0 ? -(column + 1) : column + 1;
+        m_sortColumn = m_sortColumn < 0 ? -(column + 1) : column + 1;
     RefreshAlarmList();
 }
 
@@ -342,19 +304,17 @@ int TAlarmsPage::SelectedRow() const {
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-TAlarm* TAlarmsPage::recordOf(int row) const {
-    const TAlarmListModel::Row* shown = m_model->RowAt(row);
-    if (!shown)
-        return nullptr;
-    // Rows are refilled after every change; this only guards against a record that left the
-    // list without one.
-    TAlarmList& list = m_window.Data().AlarmList;
-    const int at = list.indexOfRecord(shown->record);
-    return at >= 0 && list.idAt(at) == shown->id ? shown->record : nullptr;
+TAlarm* TAlarmsPage::RecordAt(int row) const {
+    return m_model->Record(m_sorted->SourceRow(row));
 }
 
 TAlarm* TAlarmsPage::SelectedAlarm() const {
-    return recordOf(SelectedRow());
+    return RecordAt(SelectedRow());
+}
+
+void TAlarmsPage::recordChanged(int index) {
+    if (SelectedAlarm() == m_alarms.At(index))
+        lvAlarmsClick();
 }
 
 void TAlarmsPage::lvAlarmsClick() {
@@ -390,16 +350,18 @@ void TAlarmsPage::showDetails(const TAlarm& alarm) {
             lblAlarmAction[i]->setText(lines[i]);
         mmoAlarmDesc->setPlainText(
             QString(alarm.Description).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    } catch (const DataFileError&) {
+    } catch (const DataFileError& error) {
+        qCInfo(lcAlarms, "The details of \"%s\" stop at its schedule: %s", qPrintable(alarm.Name),
+               qPrintable(error.text()));
     }
 }
 
 void TAlarmsPage::ToggleActive(int row) {
-    TAlarm* alarm = recordOf(row);
+    TAlarm* alarm = RecordAt(row);
     if (!alarm)
         return;
     alarm->Active = !alarm->Active;
-    m_model->SetActive(row, alarm->Active);
+    m_alarms.NotifyChanged(alarm);
 }
 
 int TAlarmsPage::checkBoxRowAt(const QPoint& pos) const {
@@ -407,20 +369,19 @@ int TAlarmsPage::checkBoxRowAt(const QPoint& pos) const {
     if (!index.isValid())
         return -1;
     // The check box is the first part of the picture at the start of the name cell.
-    const QRect cell = lvAlarms->visualRect(index.siblingAtColumn(TAlarmListModel::ColName));
+    const QRect cell = lvAlarms->visualRect(index.siblingAtColumn(AlarmColumns::ColName));
     QStyleOptionViewItem option;
     option.initFrom(lvAlarms);
     option.rect = cell;
     option.features |= QStyleOptionViewItem::HasDecoration;
-    option.decorationSize = TAlarmListModel::DecorationSize();
+    option.decorationSize = AlarmColumns::DecorationSize();
     option.decorationPosition = QStyleOptionViewItem::Left;
     option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     QRect box =
         lvAlarms->style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, lvAlarms);
     if (!box.isValid())
-        box = QRect(cell.left(), cell.top(), TAlarmListModel::DecorationSize().width(),
-                    cell.height());
-    box.setWidth(TAlarmListModel::StateWidth);
+        box = QRect(cell.left(), cell.top(), AlarmColumns::DecorationSize().width(), cell.height());
+    box.setWidth(AlarmColumns::StateWidth);
     // The whole height of the row counts, and the little margin before the box.
     const QRect area(cell.left(), cell.top(), box.right() - cell.left() + 1, cell.height());
     return area.contains(pos) ? index.row() : -1;
@@ -458,88 +419,72 @@ bool TAlarmsPage::eventFilter(QObject* watched, QEvent* event) {
         // The stored height of the detail panel, once the page is shown with its height.
         applySplit();
     }
-    return QObject::eventFilter(watched, event);
+    return HostedPage::eventFilter(watched, event);
 }
 
 // ------------------------------------------------------------------------------------------------
 // Commands
 
-void TAlarmsPage::showAlarmsPage() {
-    if (m_window.CurrentPage() != TfrmDorvane::Alarms)
-        m_window.ShowPage(TfrmDorvane::Alarms);
-}
-
 void TAlarmsPage::saveAlarms() {
     try {
-        m_window.Data().SaveAlarms();
+        Host().Data().SaveAlarms();
     } catch (const DataFileError& error) {
         ShowInfoBox(ApplicationTitle(), error.text());
     }
 }
 
-namespace {
-
-// The dialog over the middle of the main window's client area.
-void placeOver(TfrmNewAlarm& dialog, TfrmDorvane& window) {
-    QWidget* panel = window.centralWidget();
-    const QRect area =
-        panel ? QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size()) : window.frameGeometry();
-    dialog.move(area.left() + area.width() / 2 - dialog.width() / 2,
-                area.top() + area.height() / 2 - dialog.height() / 2);
-}
-
-} // namespace
-
 void TAlarmsPage::btnNewAlarmClick() {
-    showAlarmsPage();
-    TfrmNewAlarm dialog(&m_window);
-    placeOver(dialog, m_window);
+    ShowThisPage();
+    TfrmNewAlarm dialog(Host().Window());
+    Host().CentreOverPages(&dialog);
     dialog.setWindowTitle(QStringLiteral("Add a new alarm"));
     if (DialogSeam::Exec(dialog) != QDialog::Accepted)
         return;
 
-    TAlarmList& list = m_window.Data().AlarmList;
+    auto alarm = std::make_unique<TAlarm>();
+    alarm->SourceType = SourceNone;
+    dialog.ApplyTo(*alarm);
+    alarm->LastTrigger = -1.0;
+    alarm->LastMessage.clear();
+    alarm->StartFrom = alarm->Type == Once ? -1.0 : Clock::Now();
+    alarm->UniqueID = NewUniqueID(m_alarms.List());
     try {
-        auto alarm = std::make_unique<TAlarm>();
-        alarm->SourceType = SourceNone;
-        dialog.ApplyTo(*alarm);
-        alarm->LastTrigger = -1.0;
-        alarm->LastMessage.clear();
-        alarm->StartFrom = alarm->Type == Once ? -1.0 : Clock::Now();
-        alarm->UniqueID = NewUniqueID(list);
         alarm->NextTrigger = ComputeNextTrigger(*alarm, Clock::Now());
-        list.append(alarm->UniqueID, std::move(alarm));
-    } catch (const DataFileError&) {
-        // The editor cannot produce a schedule that fails; the list is refreshed all the same.
+    } catch (const DataFileError& error) {
+        // The editor cannot give a schedule that fails; should it, the alarm still joins the
+        // list, with its next time left to its first pass.
+        qCWarning(lcAlarms, "No next time for the new alarm \"%s\": %s", qPrintable(alarm->Name),
+                  qPrintable(error.text()));
     }
+    m_alarms.Append(std::move(alarm));
     RefreshAlarmList();
     saveAlarms();
 }
 
 void TAlarmsPage::btnEditAlarmClick() {
-    showAlarmsPage();
-    const TAlarm* selected = SelectedAlarm();
+    ShowThisPage();
+    TAlarm* selected = SelectedAlarm();
     if (!selected)
         return;
     // The pass goes on while the dialog is open and may delete a fired Once alarm: the record
-    // is found again by its identifier afterwards, and this copy is what the user saw.
+    // itself is held on to, and this copy is what the user saw.
+    const StoredRecord<TAlarm> record(m_alarms, selected);
     const TAlarm before = *selected;
-    const QString id = selected->UniqueID;
 
-    TfrmNewAlarm dialog(&m_window);
-    placeOver(dialog, m_window);
+    TfrmNewAlarm dialog(Host().Window());
+    Host().CentreOverPages(&dialog);
     dialog.setWindowTitle(QStringLiteral("Edit this alarm"));
     dialog.FillFrom(before);
     if (DialogSeam::Exec(dialog) != QDialog::Accepted)
         return;
 
-    TAlarmList& list = m_window.Data().AlarmList;
-    const int at = list.indexOf(id);
     try {
-        if (at >= 0) {
-            TAlarm& alarm = list.at(at);
-            dialog.ApplyTo(alarm);
-            alarm.NextTrigger = ComputeNextTrigger(alarm, Clock::Now());
+        if (TAlarm* alarm = record.Get()) {
+            TAlarm edited = *alarm;
+            dialog.ApplyTo(edited);
+            edited.NextTrigger = ComputeNextTrigger(edited, Clock::Now());
+            *alarm = std::move(edited);
+            m_alarms.NotifyChanged(alarm);
         } else if (AskYesNo(ApplicationTitle(),
                             QStringLiteral("The alarm \"%1\" went off and was deleted while you "
                                            "were editing it.\n\nKeep your changes as a new "
@@ -551,130 +496,50 @@ void TAlarmsPage::btnEditAlarmClick() {
             dialog.ApplyTo(*alarm);
             alarm->LastTrigger = Clock::Now();
             alarm->LastMessage.clear();
-            if (list.containsId(alarm->UniqueID) || alarm->UniqueID.isEmpty())
-                alarm->UniqueID = NewUniqueID(list);
+            if (m_alarms.List().containsId(alarm->UniqueID) || alarm->UniqueID.isEmpty())
+                alarm->UniqueID = NewUniqueID(m_alarms.List());
             alarm->NextTrigger = ComputeNextTrigger(*alarm, Clock::Now());
-            list.append(alarm->UniqueID, std::move(alarm));
+            m_alarms.Append(std::move(alarm));
         }
-    } catch (const DataFileError&) {
+    } catch (const DataFileError& error) {
+        // The editor cannot give a schedule that fails; should it, the alarm stays as it was.
+        qCWarning(lcAlarms, "The alarm \"%s\" was left as it was: %s", qPrintable(before.Name),
+                  qPrintable(error.text()));
     }
     RefreshAlarmList();
     saveAlarms();
 }
 
 void TAlarmsPage::btnDeleteAlarmClick() {
-    showAlarmsPage();
-    const TAlarm* selected = SelectedAlarm();
+    ShowThisPage();
+    TAlarm* selected = SelectedAlarm();
     if (!selected)
         return;
-    const QString id = selected->UniqueID;
-    const QString name = selected->Name;
-    if (m_window.AskDeleteConfirmation(2, name) != 1)
+    // The record itself goes, not the first alarm with its identifier: Alarms.dat may hold an
+    // identifier twice. The question waits for the user while alarms may fire.
+    const StoredRecord<TAlarm> record(m_alarms, selected);
+    if (Host().AskDeleteConfirmation(PageHost::KindAlarm, selected->Name) != PageHost::Delete)
         return;
-    TAlarmList& list = m_window.Data().AlarmList;
-    const int at = list.indexOf(id);
-    if (at >= 0)
-        list.removeAt(at);
+    m_alarms.Remove(record.Get());
     RefreshAlarmList();
     saveAlarms();
 }
 
 // ------------------------------------------------------------------------------------------------
-// The alarm pass and the actions
+// View settings
 
-void TAlarmsPage::AlarmPass() {
-    // Never twice at once: the sound window lets events run while it opens.
-    if (m_inPass)
-        return;
-    m_inPass = true;
-    AlarmPassHooks hooks;
-    hooks.fire = [this](TAlarm& alarm, bool late, TDateTime scheduled) {
-        fire(alarm, late, scheduled);
-    };
-    hooks.listChanged = [this] { RefreshAlarmList(); };
-    try {
-        RunAlarmPass(m_window.Data().AlarmList, m_window.Data().AutoDeleteOnceAlarms, hooks);
-    } catch (...) {
-    }
-    m_inPass = false;
-    try {
-        lvAlarmsClick();
-    } catch (...) {
-    }
-}
-
-AlarmActionDesk TAlarmsPage::ActionDesk() {
-    AlarmActionDesk desk;
-    desk.UseSoundThreads = m_window.UseSoundThreads;
-    desk.SMTPServer = m_window.SMTPServer;
-    desk.EMailName = m_window.EMailName;
-    desk.EMailAddr = m_window.EMailAddr;
-    desk.PlaySound = [](const TAlarm& alarm) {
-        auto* window = new TfrmPlaySound;
-        const QString error = window->Play(alarm.SoundOption, alarm.Name);
-        // The popup tells of it; the window would only show the same.
-        if (!error.isEmpty())
-            window->close();
-        return error;
-    };
-    desk.MailFailed = [page = QPointer<TAlarmsPage>(this)](const QString& id,
-                                                           const QString& error) {
-        if (page)
-            page->mailFailed(id, error);
-    };
-    desk.ShowPopup = [](const QString& name, const QString& text, bool late) {
-        auto* popup = new TfrmPopup(name, text, late);
-        placePopup(popup);
-        popup->show();
-        popup->raise();
-    };
-    return desk;
-}
-
-void TAlarmsPage::fire(TAlarm& alarm, bool late, TDateTime scheduled) {
-    // The actions work on a copy: the sound window lets events run, and the record may leave
-    // the list meanwhile. Their failure text goes back to the record if it is still there.
-    TAlarmList& list = m_window.Data().AlarmList;
-    const TAlarm* record = &alarm;
-    const QString id = alarm.UniqueID;
-    TAlarm work = alarm;
-    const auto writeBack = [&] {
-        const int at = list.indexOfRecord(record);
-        if (at >= 0 && list.idAt(at) == id)
-            list.at(at).LastMessage = work.LastMessage;
-    };
-    try {
-        RunAlarmActions(work, late, scheduled, ActionDesk());
-    } catch (...) {
-        writeBack();
-        throw;
-    }
-    writeBack();
-}
-
-void TAlarmsPage::mailFailed(const QString& alarmId, const QString& error) {
-    TAlarmList& list = m_window.Data().AlarmList;
-    const int at = list.indexOf(alarmId);
-    if (at < 0)
-        return;
-    list.at(at).LastMessage = error;
-    if (SelectedAlarm() == list.ptrAt(at))
-        lvAlarmsClick();
-}
-
-// ------------------------------------------------------------------------------------------------
-// View settings (under "Alarms\", where the main window has put the store)
-
-void TAlarmsPage::loadView(PreferenceStore& store) {
+void TAlarmsPage::LoadView() {
+    Settings& settings = Settings::Instance();
+    m_sortColumn = settings.SortColumn(Settings::AlarmList);
     QHeaderView* header = lvAlarms->header();
-    for (int column = 0; column < TAlarmListModel::ColumnCount; ++column) {
-        const int width = store.ReadValue(QStringLiteral("ColWidth") + QString::number(column),
-                                          header->sectionSize(column));
+    for (int column = 0; column < AlarmColumns::AlarmColumnCount; ++column) {
+        const int width =
+            settings.ColumnWidth(Settings::AlarmList, column, header->sectionSize(column));
         if (width > 0)
             header->resizeSection(column, width);
     }
     const int current = m_splitKnown ? splAlarms->sizes().value(1, m_split) : m_split;
-    m_split = store.ReadValue(QStringLiteral("Split"), current);
+    m_split = settings.Split(Settings::AlarmList, current);
     m_splitKnown = false;
     applySplit();
     RefreshAlarmList();
@@ -690,12 +555,13 @@ void TAlarmsPage::applySplit() {
     splAlarms->setSizes({total - split, split});
 }
 
-void TAlarmsPage::saveView(PreferenceStore& store) {
+void TAlarmsPage::SaveView() {
+    Settings& settings = Settings::Instance();
+    settings.SetSortColumn(Settings::AlarmList, m_sortColumn);
     QHeaderView* header = lvAlarms->header();
-    for (int column = 0; column < TAlarmListModel::ColumnCount; ++column)
-        store.WriteValue(QStringLiteral("ColWidth") + QString::number(column),
-                         header->sectionSize(column));
+    for (int column = 0; column < AlarmColumns::AlarmColumnCount; ++column)
+        settings.SetColumnWidth(Settings::AlarmList, column, header->sectionSize(column));
     if (m_splitKnown)
         m_split = splAlarms->sizes().value(1, m_split);
-    store.WriteValue(QStringLiteral("Split"), m_split);
+    settings.SetSplit(Settings::AlarmList, m_split);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "alarms/Alarm.h"
-#include "alarms/AlarmActionRunner.h"
+#include "alarms/ui/AlarmColumns.h"
+#include "pages/ui/PageHost.h"
+#include "shell/OrganizerData.h"
 
-#include <QObject>
-
-class PreferenceStore;
 class QAction;
 class QLabel;
 class QMenu;
@@ -13,21 +12,19 @@ class QPlainTextEdit;
 class QSplitter;
 class QTreeView;
 class QWidget;
-class TAlarmListModel;
-class TDorvanePage;
-class TfrmDorvane;
+class ItemSortProxy;
 
-// The Alarms page of the main window: the sorted list of every alarm with its check box, the
-// detail panel of the selected one, New, Edit and Delete on the toolbar, the Alarms menu and the
-// list's context menu. It also runs the once-a-minute pass over the alarms, and the actions of
-// those that fire. The main window owns it and lets it go before the alarm list; its widgets
-// stay with the page.
-class TAlarmsPage : public QObject {
+// The Alarms page: the sorted list of every alarm with its check box, the detail panel of the
+// selected one, New, Edit and Delete on the toolbar, the Alarms menu and the list's context menu.
+// It only shows and edits: the alarm scheduler fires the alarms, and the list follows the alarm
+// store, whoever changes it.
+class TAlarmsPage : public HostedPage {
     Q_OBJECT
 public:
-    explicit TAlarmsPage(TfrmDorvane& window);
+    explicit TAlarmsPage(PageHost& host);
+    ~TAlarmsPage() override;
 
-    // Refills the list from the alarm list in sorted order; no row stays selected.
+    // Puts the rows in the order of the sort column again; no row stays selected.
     void RefreshAlarmList();
     // The detail panel and the Edit and Delete commands, for the selected row.
     void lvAlarmsClick();
@@ -40,15 +37,20 @@ public:
     // kept in memory and reaches the file with the next save.
     void ToggleActive(int row);
 
-    // One pass of the alarm check: every alarm due now fires; the detail panel follows.
-    void AlarmPass();
-    // What the actions of a firing reach: the popup, the sound window, the mail settings.
-    AlarmActionDesk ActionDesk();
+    // The sort state (signed 1-based column, 0 the list's order), as "AlarmsSortCol" keeps it.
+    int SortColumn() const { return m_sortColumn; }
+    void SetSortColumn(int column);
 
-    // The selected row (-1 for none) and its record, when the record is still in the list.
+    // The selected row (-1 for none) and its record; a row's record.
     int SelectedRow() const;
     TAlarm* SelectedAlarm() const;
-    TAlarmListModel* Model() const { return m_model; }
+    TAlarm* RecordAt(int row) const;
+    AlarmListModel* Model() const { return m_model; }
+    const AlarmColumns& Columns() const { return *m_columns; }
+    ItemSortProxy* SortedRows() const { return m_sorted; }
+
+    void LoadView() override;
+    void SaveView() override;
 
     QTreeView* lvAlarms = nullptr;
     QSplitter* splAlarms = nullptr;
@@ -81,24 +83,19 @@ private:
     void createCommands();
     void showDetails(const TAlarm& alarm);
     void setDetailsVisible(bool visible);
-    void applyListColours();
-    void showAlarmsPage();
-    // The record a row stands for, while it is still in the list.
-    TAlarm* recordOf(int row) const;
-    int imageOf(const TAlarm& alarm) const;
-    void fire(TAlarm& alarm, bool late, TDateTime scheduled);
-    void mailFailed(const QString& alarmId, const QString& error);
+    void applyListLook();
+    void recordChanged(int index);
     void saveAlarms();
-    void loadView(PreferenceStore& store);
-    void saveView(PreferenceStore& store);
     void applySplit();
     // Whether a mouse press at pos (in the list's viewport) is on a row's check box.
     int checkBoxRowAt(const QPoint& pos) const;
 
-    TfrmDorvane& m_window;
-    TDorvanePage* m_page = nullptr;
-    TAlarmListModel* m_model = nullptr;
+    AlarmStore& m_alarms;
+    AlarmColumns* m_columns = nullptr; // owned by the model
+    AlarmListModel* m_model = nullptr;
+    ItemSortProxy* m_sorted = nullptr;
+    int m_sortColumn = 1;
     int m_split = 150;         // the detail panel's height, as the view settings keep it
     bool m_splitKnown = false; // applied once the page has its height
-    bool m_inPass = false;
+    bool m_selectedLeaving = false;
 };

@@ -1,6 +1,6 @@
 #include "alarms/ui/TfrmPopup.h"
 
-#include "shell/ui/Artwork.h"
+#include "pages/ui/Artwork.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

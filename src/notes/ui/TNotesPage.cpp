@@ -7,19 +7,14 @@
 #include "notes/NoteTexts.h"
 #include "notes/ui/NotePrintLayout.h"
 #include "notes/ui/NoteToolbarArtwork.h"
-#include "notes/ui/TNoteListModel.h"
 #include "notes/ui/TNoteListView.h"
 #include "notes/ui/TfrmNewNote.h"
 #include "printing/ui/TfrmPrint.h"
-#include "shell/SingleInstance.h"
-#include "shell/ui/HelpContext.h"
-#include "shell/ui/TDorvanePage.h"
-#include "shell/ui/TfrmConfirmation.h"
-#include "shell/ui/TfrmDorvane.h"
+#include "shell/OrganizerData.h"
+#include "shell/Settings.h"
 #include "storage/Clock.h"
 #include "storage/DataFileError.h"
 #include "storage/DataFolder.h"
-#include "storage/PreferenceStore.h"
 #include "storage/SharedHelpers.h"
 #include "storage/UniqueId.h"
 #include "storage/ui/DialogSeam.h"
@@ -29,7 +24,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMimeData>
 #include <QSplitter>
 #include <QTextBrowser>
@@ -67,49 +61,44 @@ constexpr PrintAllChoice PrintAllChoices[] = {
 
 } // namespace
 
-TNotesPage::TNotesPage(TfrmDorvane& frm) : QObject(&frm), m_frm(frm) {
+TNotesPage::TNotesPage(PageHost& host)
+    : HostedPage(host, PageHost::Notes), m_notes(host.Data().NoteItems) {
     setObjectName(QStringLiteral("NotesPage"));
     createContents();
     createCommands();
 
-    m_frm.SetNewItemCommand(SingleInstance::NewNote, [this] { btnNewNoteClick(); });
-    connect(&m_frm, &TfrmDorvane::ListImagesRebuilt, this, [this] {
-        Model->SetImages(m_frm.ListImages(TfrmDorvane::NoteImages));
-        applyListColours();
-    });
-    Model->SetImages(m_frm.ListImages(TfrmDorvane::NoteImages));
-    applyListColours();
-
-    TDorvanePage* page = m_frm.PageWidget(TfrmDorvane::Notes);
-    page->LoadView = [this](PreferenceStore& store) { loadView(store); };
-    page->SaveView = [this](PreferenceStore& store) { saveView(store); };
+    host.SetNewItemCommand(PageHost::NewNote, [this] { btnNewNoteClick(); });
+    connect(&host, &PageHost::ListImagesRebuilt, this, &TNotesPage::applyListLook);
+    applyListLook();
+    // Whatever changes the notes, the text below the list follows the selection.
+    connect(&m_notes, &ItemStoreSignals::RecordRemoved, this, &TNotesPage::lvNotesClick);
+    connect(&m_notes, &ItemStoreSignals::ListReset, this, &TNotesPage::lvNotesClick);
     RefreshNoteList();
 }
 
-// The main window lets its page go first, while its widgets and the note list still stand:
-// nothing may reach the page or the records through them afterwards.
+// The host lets its pages go first, while their widgets and the note list still stand:
+// nothing may reach the page through them afterwards.
 TNotesPage::~TNotesPage() {
     lvNotes->OnStartDrag = nullptr;
-    lvNotes->setModel(nullptr);
-    TDorvanePage* page = m_frm.PageWidget(TfrmDorvane::Notes);
-    page->LoadView = nullptr;
-    page->SaveView = nullptr;
-    m_frm.SetNewItemCommand(SingleInstance::NewNote, nullptr);
+    Host().SetNewItemCommand(PageHost::NewNote, nullptr);
 }
 
 // ------------------------------------------------------------------------------------------------
 // Building the page
 
 void TNotesPage::createContents() {
-    TDorvanePage* page = m_frm.PageWidget(TfrmDorvane::Notes);
+    TDorvanePage* page = Frame();
     spltNotes = new QSplitter(Qt::Vertical, page->ContentArea());
     spltNotes->setObjectName(QStringLiteral("spltNotes"));
     spltNotes->setChildrenCollapsible(false);
 
     lvNotes = new TNoteListView(spltNotes);
     lvNotes->setObjectName(QStringLiteral("lvNotes"));
-    Model = new TNoteListModel(this);
-    lvNotes->setModel(Model);
+    auto columns = std::make_unique<NoteColumns>();
+    m_columns = columns.get();
+    Model = new NoteListModel(m_notes, std::move(columns), this);
+    SortedRows = new ItemSortProxy(Model, this);
+    lvNotes->setModel(SortedRows);
     for (int column = 0; column < NoteColumnCount; ++column)
         lvNotes->setColumnWidth(column, NoteColumnInitialWidth(column));
     lvNotes->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -144,7 +133,7 @@ void TNotesPage::createCommands() {
     const auto icon = [](Art picture) { return NoteToolbarArtwork::Icon(picture); };
 
     // Toolbar.
-    tb97Notes = m_frm.PageWidget(TfrmDorvane::Notes)->ToolBar(0);
+    tb97Notes = Frame()->ToolBar(0);
     const auto button = [this](const char* name, const QString& caption, const QString& hint,
                                const QIcon& picture) {
         QAction* action = tb97Notes->addAction(picture, caption);
@@ -177,10 +166,9 @@ void TNotesPage::createCommands() {
     if (auto* printAll = qobject_cast<QToolButton*>(tb97Notes->widgetForAction(btnPrintAllNotes)))
         printAll->setPopupMode(QToolButton::MenuButtonPopup);
 
-    // The Notes menu, before Help.
-    mnuNotes = new QMenu(QStringLiteral("&Notes"), &m_frm);
+    // The Notes menu; the host puts it in its place.
+    mnuNotes = new QMenu(QStringLiteral("&Notes"));
     mnuNotes->setObjectName(QStringLiteral("mnuNotes"));
-    HelpContext::Set(mnuNotes, 240);
     QAction* itmAddNewNote =
         addItem(mnuNotes, "itmAddNewNote", QStringLiteral("Add new note"), icon(Art::New));
     QAction* itmEditNote =
@@ -198,12 +186,7 @@ void TNotesPage::createCommands() {
     QMenu* itmPrintAllNotes =
         mnuNotes->addMenu(icon(Art::PrintAll), QStringLiteral("Print all notes"));
     itmPrintAllNotes->setObjectName(QStringLiteral("itmPrintAllNotes"));
-    QMenuBar* bar = m_frm.menuBar();
-    QMenu* help = m_frm.findChild<QMenu*>(QStringLiteral("mnuHelp"));
-    if (help)
-        bar->insertMenu(help->menuAction(), mnuNotes);
-    else
-        bar->addMenu(mnuNotes);
+    PlaceMenu(mnuNotes, 240);
 
     for (const PrintAllChoice& choice : PrintAllChoices) {
         const int column = choice.column;
@@ -240,8 +223,10 @@ void TNotesPage::createCommands() {
     connect(lvNotes, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ctxNotes->popup(lvNotes->viewport()->mapToGlobal(at)); });
 
+    // New goes through the host, which the tray and launchers also use.
     for (QAction* action : {btnNewNote, itmAddNewNote, ctxNewNote})
-        connect(action, &QAction::triggered, this, [this] { m_frm.btnNewNoteClick(); });
+        connect(action, &QAction::triggered, this,
+                [this] { Host().RunNewItemCommand(PageHost::NewNote); });
     m_noteCommands[Edit] = {btnEditNote, itmEditNote, ctxEditNote};
     m_noteCommands[Delete] = {btnDeleteNote, itmDeleteNote, ctxDeleteNote};
     m_noteCommands[EMail] = {btnEMailNote, itmEMailNote, ctxEMailNote};
@@ -256,11 +241,14 @@ void TNotesPage::createCommands() {
             connect(action, &QAction::triggered, this, handlers[command]);
 }
 
-void TNotesPage::applyListColours() {
+// The pictures and colours of the list, as the host has them now.
+void TNotesPage::applyListLook() {
+    m_columns->SetImages(Host().ListImages(PageHost::NoteImages));
+    Model->RefreshAll();
     QPalette palette = lvNotes->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Base, m_frm.ListBackground);
-        palette.setColor(group, QPalette::Text, m_frm.ListText);
+        palette.setColor(group, QPalette::Base, Host().ListBackground());
+        palette.setColor(group, QPalette::Text, Host().ListText());
     }
     lvNotes->setPalette(palette);
 }
@@ -270,45 +258,52 @@ void TNotesPage::applyListColours() {
 
 void TNotesPage::RefreshNoteList() {
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    m_frm.SetStatusMessage(QStringLiteral("Sorting..."));
+    Host().SetStatusMessage(QStringLiteral("Sorting..."));
     mmoNotes->clear();
 
-    TNoteList& list = m_frm.Data().NoteList;
-    std::vector<TNotes*> rows;
-    rows.reserve(std::size_t(list.count()));
-    for (int i = 0; i < list.count(); ++i)
-        rows.push_back(list.ptrAt(i));
-    SortNotes(rows, m_frm.NoteSortColumn);
-    Model->SetRows(std::move(rows));
-
-    const int column = std::abs(m_frm.NoteSortColumn);
+    SortedRows->SetSortState(m_sortColumn);
+    const int column = std::abs(m_sortColumn);
     QHeaderView* header = lvNotes->header();
     header->setSortIndicatorShown(column >= 1 && column <= NoteColumnCount);
     if (column >= 1 && column <= NoteColumnCount)
-        header->setSortIndicator(column - 1, m_frm.NoteSortColumn > 0 ? Qt::AscendingOrder
-                                                                      : Qt::DescendingOrder);
+        header->setSortIndicator(column - 1,
+                                 m_sortColumn > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
 
-    m_frm.SetStatusMessage(QString());
+    Host().SetStatusMessage(QString());
     QApplication::restoreOverrideCursor();
     lvNotes->clearSelection();
     lvNotes->setCurrentIndex(QModelIndex());
     lvNotesClick();
 }
 
+void TNotesPage::SetSortColumn(int column) {
+    m_sortColumn = column;
+    RefreshNoteList();
+}
+
 TNotes* TNotesPage::SelectedNote() const {
     const QModelIndexList rows = lvNotes->selectionModel()->selectedRows();
-    return rows.isEmpty() ? nullptr : Model->Record(rows.first().row());
+    return rows.isEmpty() ? nullptr : Model->Record(SortedRows->SourceRow(rows.first().row()));
+}
+
+std::vector<TNotes*> TNotesPage::Rows() const {
+    std::vector<TNotes*> rows;
+    rows.reserve(std::size_t(SortedRows->rowCount()));
+    for (int row = 0; row < SortedRows->rowCount(); ++row)
+        rows.push_back(Model->Record(SortedRows->SourceRow(row)));
+    return rows;
 }
 
 void TNotesPage::SelectNote(const TNotes* note) {
-    const int row = Model->RowOf(note);
+    const int row = SortedRows->RowOfSource(Model->RowOf(note));
     if (row < 0 || !note) {
         lvNotes->clearSelection();
         return;
     }
-    lvNotes->setCurrentIndex(Model->index(row, 0));
-    lvNotes->selectionModel()->select(Model->index(row, 0), QItemSelectionModel::ClearAndSelect |
-                                                                QItemSelectionModel::Rows);
+    const QModelIndex index = SortedRows->index(row, 0);
+    lvNotes->setCurrentIndex(index);
+    lvNotes->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
 }
 
 void TNotesPage::lvNotesClick() {
@@ -321,9 +316,10 @@ void TNotesPage::lvNotesClick() {
         return;
     }
     ShowNoteText(note->Contents);
-    // Reading a note is remembered in memory; Notes.dat takes it with the next save.
+    // Reading a note is remembered in memory; Notes.dat takes it with the next save. The row
+    // shows the new date where it stands, as the list does not sort again for it.
     note->DateRead = Clock::Now();
-    Model->RecordChanged(Model->RowOf(note));
+    Model->RefreshRecord(note);
 }
 
 void TNotesPage::ShowNoteText(const QString& text) {
@@ -345,7 +341,7 @@ void TNotesPage::ShowNoteText(const QString& text) {
 }
 
 void TNotesPage::lvNotesColumnClick(int column) {
-    m_frm.NoteSortColumn = NextNoteSortColumn(m_frm.NoteSortColumn, column);
+    m_sortColumn = NextNoteSortColumn(m_sortColumn, column);
     RefreshNoteList();
 }
 
@@ -377,7 +373,7 @@ void TNotesPage::lvNotesMouseMove() {
     auto* data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(path)});
     drag->setMimeData(data);
-    const QList<QPixmap>& images = m_frm.ListImages(TfrmDorvane::NoteImages);
+    const QList<QPixmap>& images = Host().ListImages(PageHost::NoteImages);
     const int image = NoteImageIndex(note->Importance);
     if (image >= 0 && image < images.size())
         drag->setPixmap(images[image]);
@@ -389,36 +385,24 @@ void TNotesPage::lvNotesMouseMove() {
 // ------------------------------------------------------------------------------------------------
 // Commands
 
-void TNotesPage::showNotesPage() {
-    if (m_frm.CurrentPage() != TfrmDorvane::Notes)
-        m_frm.ShowPage(TfrmDorvane::Notes);
-}
-
 void TNotesPage::saveNotes() {
     try {
-        m_frm.Data().SaveNotes();
+        Host().Data().SaveNotes();
     } catch (const DataFileError& error) {
         ShowInfoBox(ApplicationTitle(), error.text());
     }
 }
 
-void TNotesPage::centreOnMainWindow(QWidget* window) const {
-    // Over the client panel, where the pages are.
-    const QWidget* panel = m_frm.centralWidget() ? m_frm.centralWidget() : &m_frm;
-    const QPoint centre = panel->mapToGlobal(panel->rect().center());
-    window->move(centre - QPoint(window->width() / 2, window->height() / 2));
-}
-
 void TNotesPage::btnNewNoteClick() {
-    showNotesPage();
-    TfrmNewNote dialog(&m_frm);
+    ShowThisPage();
+    TfrmNewNote dialog(Host().Window());
     dialog.setWindowTitle(QStringLiteral("Add a new note"));
     // The note is entered when the editor opens, whenever it is confirmed.
     const TDateTime opened = Clock::Now();
     dialog.ShowDates(opened, opened, opened);
     dialog.SetImportance(2);
     dialog.adjustSize();
-    centreOnMainWindow(&dialog);
+    Host().CentreOverPages(&dialog);
     if (DialogSeam::Exec(dialog) != QDialog::Accepted)
         return;
 
@@ -427,71 +411,71 @@ void TNotesPage::btnNewNoteClick() {
     note->Contents = dialog.Contents();
     note->DateEntered = note->DateModified = note->DateRead = opened;
     note->Importance = dialog.Importance();
-    TNoteList& list = m_frm.Data().NoteList;
-    note->UniqueID = NewUniqueID(list);
-    list.append(note->UniqueID, std::move(note));
+    note->UniqueID = NewUniqueID(m_notes.List());
+    m_notes.Append(std::move(note));
     RefreshNoteList();
     saveNotes();
 }
 
 void TNotesPage::btnEditNoteClick() {
-    showNotesPage();
-    TNotes* note = SelectedNote();
-    if (!note)
+    ShowThisPage();
+    TNotes* selected = SelectedNote();
+    if (!selected)
         return;
-    TfrmNewNote dialog(&m_frm);
+    // Held on to while the editor is open: the note is changed only if it is still there then.
+    const StoredRecord<TNotes> record(m_notes, selected);
+    TNotes* note = selected;
+    TfrmNewNote dialog(Host().Window());
     dialog.setWindowTitle(QStringLiteral("Edit this note"));
     dialog.ebxName->setText(note->Name);
     dialog.SetContents(note->Contents);
     note->DateRead = Clock::Now();
-    Model->RecordChanged(Model->RowOf(note));
+    Model->RefreshRecord(note);
     dialog.ShowDates(note->DateEntered, note->DateModified, note->DateRead);
     dialog.SetImportance(note->Importance);
     dialog.adjustSize();
-    centreOnMainWindow(&dialog);
+    Host().CentreOverPages(&dialog);
     if (DialogSeam::Exec(dialog) != QDialog::Accepted)
         return; // only the new "Last read" stays, in memory
+    note = record.Get();
+    if (!note)
+        return;
 
     note->Name = dialog.ebxName->text();
     note->Contents = dialog.Contents();
     note->DateRead = note->DateModified = Clock::Now();
     note->Importance = dialog.Importance();
+    m_notes.NotifyChanged(note);
     RefreshNoteList();
     saveNotes();
 }
 
 void TNotesPage::btnDeleteNoteClick() {
-    showNotesPage();
+    ShowThisPage();
     TNotes* note = SelectedNote();
     if (!note)
         return;
-    if (m_frm.AskDeleteConfirmation(TfrmConfirmation::KindNote, note->Name) !=
-        TfrmConfirmation::Delete)
+    const StoredRecord<TNotes> record(m_notes, note);
+    if (Host().AskDeleteConfirmation(PageHost::KindNote, note->Name) != PageHost::Delete)
         return;
     // The record itself, not the first note with its identifier: a hand-edited file may hold
     // an identifier twice.
-    TNoteList& list = m_frm.Data().NoteList;
-    const int index = list.indexOfRecord(note);
-    Model->SetRows({});
-    if (index >= 0)
-        list.removeAt(index);
+    m_notes.Remove(record.Get());
     RefreshNoteList();
     saveNotes();
 }
 
 void TNotesPage::btnEMailNoteClick() {
-    showNotesPage();
+    ShowThisPage();
     const TNotes* note = SelectedNote();
     if (!note)
         return;
-    const QString recipients = TfrmChooseEMail::Ask(&m_frm);
+    const QString recipients = TfrmChooseEMail::Ask(Host().Window());
     if (recipients.isEmpty())
         return;
-    // The job frees itself when it is done; a failure shows in a message box.
+    // The job is addressed from the user's mail settings and frees itself when it is done; a
+    // failure shows in a message box.
     auto* job = new TSendMailThread;
-    job->Host = m_frm.SMTPServer;
-    job->SenderName = m_frm.EMailName;
-    job->SenderAddress = m_frm.EMailAddr;
     job->SendTo = recipients;
     job->Subject = NoteMailSubject(*note);
     job->Attachment.clear();
@@ -503,13 +487,13 @@ void TNotesPage::btnEMailNoteClick() {
 }
 
 void TNotesPage::printNote(bool preview) {
-    showNotesPage();
+    ShowThisPage();
     const TNotes* note = SelectedNote();
     if (!note)
         return;
-    TfrmPrint frm(&m_frm);
+    TfrmPrint frm(Host().Window());
     frm.setWindowTitle(preview ? QStringLiteral("Preview a note") : QStringLiteral("Print a note"));
-    centreOnMainWindow(&frm);
+    Host().CentreOverPages(&frm);
     frm.OnBuildDocument = [&frm, note] { AddNote(frm, *note, true, false, true); };
     frm.OnBuildDocument();
     if (preview)
@@ -527,18 +511,18 @@ void TNotesPage::btnPreviewNoteClick() {
 }
 
 void TNotesPage::PrintAllNotes(int column, const QString& columnCaption) {
-    showNotesPage();
+    ShowThisPage();
     if (Model->rowCount() == 0)
         return;
-    const int remembered = m_frm.NoteSortColumn;
-    m_frm.NoteSortColumn = column;
+    const int remembered = m_sortColumn;
+    m_sortColumn = column;
     RefreshNoteList();
     {
-        TfrmPrint frm(&m_frm);
+        TfrmPrint frm(Host().Window());
         frm.setWindowTitle(QStringLiteral("Print All Notes (sorted by ") + columnCaption + u')');
-        centreOnMainWindow(&frm);
+        Host().CentreOverPages(&frm);
         frm.OnBuildDocument = [this, &frm] {
-            const std::vector<TNotes*> rows = Model->Rows();
+            const std::vector<TNotes*> rows = Rows();
             const std::size_t count = rows.size();
             for (std::size_t i = 0; i < count; ++i)
                 AddNote(frm, *rows[i], i == 0, i != 0, i + 1 == count);
@@ -546,24 +530,25 @@ void TNotesPage::PrintAllNotes(int column, const QString& columnCaption) {
         frm.OnBuildDocument();
         DialogSeam::Exec(frm);
     }
-    m_frm.NoteSortColumn = remembered;
+    m_sortColumn = remembered;
     RefreshNoteList();
 }
 
 // ------------------------------------------------------------------------------------------------
-// View settings (under "Notes\")
+// View settings
 
 int TNotesPage::listHeight() const {
     return spltNotes->isVisible() ? spltNotes->sizes().value(0, m_listHeight) : m_listHeight;
 }
 
-void TNotesPage::loadView(PreferenceStore& store) {
+void TNotesPage::LoadView() {
+    Settings& settings = Settings::Instance();
+    m_sortColumn = settings.SortColumn(Settings::NoteList);
     RefreshNoteList();
     for (int column = 0; column < NoteColumnCount; ++column)
         lvNotes->setColumnWidth(
-            column, store.ReadValue(QStringLiteral("ColWidth") + QString::number(column),
-                                    lvNotes->columnWidth(column)));
-    const int height = store.ReadValue(QStringLiteral("Split"), listHeight());
+            column, settings.ColumnWidth(Settings::NoteList, column, lvNotes->columnWidth(column)));
+    const int height = settings.Split(Settings::NoteList, listHeight());
     if (height > 0) {
         m_listHeight = height;
         const int total = spltNotes->isVisible() ? spltNotes->height() : height + 1000;
@@ -571,9 +556,10 @@ void TNotesPage::loadView(PreferenceStore& store) {
     }
 }
 
-void TNotesPage::saveView(PreferenceStore& store) {
+void TNotesPage::SaveView() {
+    Settings& settings = Settings::Instance();
+    settings.SetSortColumn(Settings::NoteList, m_sortColumn);
     for (int column = 0; column < NoteColumnCount; ++column)
-        store.WriteValue(QStringLiteral("ColWidth") + QString::number(column),
-                         lvNotes->columnWidth(column));
-    store.WriteValue(QStringLiteral("Split"), listHeight());
+        settings.SetColumnWidth(Settings::NoteList, column, lvNotes->columnWidth(column));
+    settings.SetSplit(Settings::NoteList, listHeight());
 }

@@ -1,35 +1,32 @@
 #pragma once
 
 #include "notes/Note.h"
-
-#include <QObject>
+#include "notes/ui/NoteColumns.h"
+#include "pages/ui/PageHost.h"
+#include "shell/OrganizerData.h"
 
 #include <array>
+#include <vector>
 
-class PreferenceStore;
+class ItemSortProxy;
 class QAction;
-class QDrag;
 class QMenu;
 class QSplitter;
 class QTextBrowser;
 class QToolBar;
-class QToolButton;
-class TNoteListModel;
 class TNoteListView;
-class TfrmDorvane;
 
-// The Notes page of the main window: the list of notes with the selected note's text below it,
-// the note commands on the page's toolbar, in the "Notes" menu and in the list's context menu,
-// the note editor, mail and print commands, and the drag of a note out to a folder as a note
-// file. It works on the main window's note list and saves Notes.dat after every change.
-class TNotesPage : public QObject {
+// The Notes page: the list of notes with the selected note's text below it, the note commands on
+// the page's toolbar, in the "Notes" menu and in the list's context menu, the note editor, mail
+// and print commands, and the drag of a note out to a folder as a note file. It works on the
+// note store and saves Notes.dat after every change.
+class TNotesPage : public HostedPage {
     Q_OBJECT
 public:
-    explicit TNotesPage(TfrmDorvane& frm);
+    explicit TNotesPage(PageHost& host);
     ~TNotesPage() override;
 
-    // Rebuilds the list from the note list in the order of the page's sort column, with no row
-    // selected.
+    // Puts the rows in the order of the page's sort column again, with no row selected.
     void RefreshNoteList();
     // Fills the detail view with a note's text: each line as it is, TABs as seven spaces.
     void ShowNoteText(const QString& text);
@@ -37,6 +34,12 @@ public:
     TNotes* SelectedNote() const;
     // Selects the row of a record (nothing selected for nullptr or a record not listed).
     void SelectNote(const TNotes* note);
+    // The notes in the order the list shows them.
+    std::vector<TNotes*> Rows() const;
+
+    // The sort state (signed 1-based column, 0 the list's order), as "NotesSortCol" keeps it.
+    int SortColumn() const { return m_sortColumn; }
+    void SetSortColumn(int column);
 
     // The list's events.
     void lvNotesClick();
@@ -57,8 +60,12 @@ public:
     // window's caption.
     void PrintAllNotes(int column, const QString& columnCaption);
 
+    void LoadView() override;
+    void SaveView() override;
+
     TNoteListView* lvNotes = nullptr;
-    TNoteListModel* Model = nullptr;
+    NoteListModel* Model = nullptr;
+    ItemSortProxy* SortedRows = nullptr;
     QTextBrowser* mmoNotes = nullptr;
     QSplitter* spltNotes = nullptr;
     QToolBar* tb97Notes = nullptr;
@@ -71,16 +78,14 @@ private:
 
     void createContents();
     void createCommands();
-    void applyListColours();
-    void showNotesPage();
+    void applyListLook();
     void saveNotes();
     void printNote(bool preview);
-    void centreOnMainWindow(QWidget* window) const;
-    void loadView(PreferenceStore& store);
-    void saveView(PreferenceStore& store);
     int listHeight() const;
 
-    TfrmDorvane& m_frm;
+    NoteStore& m_notes;
+    NoteColumns* m_columns = nullptr; // owned by the model
+    int m_sortColumn = 1;
     // Each command needing a note: its toolbar button, menu item and context item.
     std::array<std::array<QAction*, 3>, CommandCount> m_noteCommands{};
     int m_listHeight = 180;

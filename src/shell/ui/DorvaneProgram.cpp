@@ -1,8 +1,8 @@
 #include "shell/ui/DorvaneProgram.h"
 
 #include "mail/ui/DesktopMailFrontEnd.h"
+#include "pages/ui/Artwork.h"
 #include "shell/StartupSwitches.h"
-#include "shell/ui/Artwork.h"
 #include "shell/ui/TfrmMain.h"
 #include "storage/SharedHelpers.h"
 

@@ -1,5 +1,7 @@
 #include "shell/ui/HelpContext.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
@@ -26,6 +28,23 @@ int Of(QWidget* widget) {
             return 0;
     }
     return 0;
+}
+
+int OfKeyPress(QObject* receiver) {
+    QWidget* target = QApplication::activePopupWidget();
+    if (!target)
+        target = QApplication::focusWidget();
+    if (!target)
+        target = qobject_cast<QWidget*>(receiver);
+    if (!target)
+        return -1;
+    // Focus on a window itself says little: what the mouse points at says more.
+    if (target->isWindow()) {
+        QWidget* pointed = QApplication::widgetAt(QCursor::pos());
+        if (pointed && pointed->window() == target)
+            target = pointed;
+    }
+    return Of(target);
 }
 
 } // namespace HelpContext

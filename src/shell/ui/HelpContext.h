@@ -11,5 +11,9 @@ namespace HelpContext {
 void Set(QObject* object, int context);
 // The context that F1 on `widget` opens; 0 when neither it nor a parent has one.
 int Of(QWidget* widget);
+// The context of a key pressed now, sent to receiver: the open pop-up menu's, else the focus
+// widget's, else the receiver's (on a window, the widget under the mouse speaks for it); -1 when
+// there is nothing to ask.
+int OfKeyPress(QObject* receiver);
 
 } // namespace HelpContext

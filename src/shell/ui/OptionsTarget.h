@@ -17,13 +17,10 @@ public:
     virtual int StartPageChoice() const = 0;
     virtual void SetStartPageChoice(int choice) = 0;
 
-    // ApplyOptions: the auto-delete switches, the day's start and end, the navigation bar
-    // picture, the list colours (then RebuildListImages), the mail settings, UseSoundThreads.
+    // ApplyOptions: what the main window shows of the options, the navigation bar picture and
+    // the list colours (then RebuildListImages). Everything else is read from the settings
+    // where it is needed.
     virtual void ApplyOptionValues(const OptionValues& values) = 0;
     // The wizard shows a picked picture on the navigation bar at once, without storing it.
     virtual void ShowNavBarPicture(int index) = 0;
-    // The wizard's Finish sets these in the main window.
-    virtual void SetMailSettings(const QString& server, const QString& name,
-                                 const QString& address) = 0;
-    virtual void SetDayTimes(int startHour, int startMinute, int endHour, int endMinute) = 0;
 };

@@ -1,6 +1,6 @@
 #include "shell/ui/TfrmAbout.h"
 
-#include "shell/ui/Artwork.h"
+#include "pages/ui/Artwork.h"
 #include "storage/SharedHelpers.h"
 
 #include <QCoreApplication>

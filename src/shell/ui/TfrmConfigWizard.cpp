@@ -1,9 +1,8 @@
 #include "shell/ui/TfrmConfigWizard.h"
 
-#include "shell/OptionValues.h"
-#include "shell/ui/Artwork.h"
+#include "pages/ui/Artwork.h"
+#include "shell/Settings.h"
 #include "shell/ui/OptionsTarget.h"
-#include "storage/PreferenceStore.h"
 #include "storage/SharedHelpers.h"
 
 #include <QComboBox>
@@ -22,7 +21,6 @@ namespace {
 
 constexpr QSize kClientSize(315, 294);
 constexpr int kBackground = 14024703; // light yellow, 0xBBGGRR
-const QString kFirstRunValue = QStringLiteral("ConfWizard-100");
 
 QLabel* textLabel(const QString& text) {
     auto* label = new QLabel(text);
@@ -265,9 +263,7 @@ TfrmConfigWizard::TfrmConfigWizard(OptionsTarget& target, QWidget* mainWindow)
             [this](int index) { m_target.ShowNavBarPicture(index); });
 
     // Opening it is what counts: it comes by itself only once, finished or not.
-    PreferenceStore store;
-    store.SetProgramKey();
-    store.WriteValue(kFirstRunValue, true);
+    Settings::Instance().SetConfigWizardSeen();
 
     c.nbkMain->setCurrentIndex(0);
     show();
@@ -283,49 +279,31 @@ TfrmConfigWizard::~TfrmConfigWizard() {
 }
 
 bool TfrmConfigWizard::IsDue() {
-    PreferenceStore store;
-    store.SetProgramKey();
-    return !store.ReadValue(kFirstRunValue, false);
+    return Settings::Instance().ConfigWizardDue();
 }
 
 void TfrmConfigWizard::FormCreate() {
     Controls& c = *m_controls;
     c.lblVersion->setText(tr("Version ") +
                           GetFileVersionText(QCoreApplication::applicationFilePath()));
-    const OptionValues values = [] {
-        PreferenceStore store;
-        return OptionValues::Load(store);
-    }();
-    c.ebxSMTPServer->setText(values.SMTPServer);
-    c.ebxEMailAddr->setText(values.EMailAddr);
-    c.ebxName->setText(values.EMailName);
-    c.dtpWakeUp->setTime(QTime(values.StartTimeHour, values.StartTimeMinute));
-    c.dtpGoSleep->setTime(QTime(values.EndTimeHour, values.EndTimeMinute));
-    c.cb97ToolbarBackground->setCurrentIndex(values.ToolbarBackground);
+    const Settings& settings = Settings::Instance();
+    const MailSettings mail = settings.Mail();
+    c.ebxSMTPServer->setText(mail.SMTPServer);
+    c.ebxEMailAddr->setText(mail.EMailAddr);
+    c.ebxName->setText(mail.EMailName);
+    c.dtpWakeUp->setTime(QTime(settings.StartTimeHour(), settings.StartTimeMinute()));
+    c.dtpGoSleep->setTime(QTime(settings.EndTimeHour(), settings.EndTimeMinute()));
+    c.cb97ToolbarBackground->setCurrentIndex(settings.ToolbarBackground());
 }
 
 void TfrmConfigWizard::cbtnFinishClick() {
     Controls& c = *m_controls;
-    PreferenceStore store;
-
-    store.SetProgramKey(QStringLiteral("EMail\\"));
-    store.WriteValue(QStringLiteral("SMTPServer"), c.ebxSMTPServer->text());
-    store.WriteValue(QStringLiteral("EMailAddr"), c.ebxEMailAddr->text());
-    store.WriteValue(QStringLiteral("EMailName"), c.ebxName->text());
-    m_target.SetMailSettings(c.ebxSMTPServer->text(), c.ebxName->text(), c.ebxEMailAddr->text());
-
+    Settings& settings = Settings::Instance();
+    const PreferenceBatch batch;
+    settings.SetMailSender(c.ebxSMTPServer->text(), c.ebxName->text(), c.ebxEMailAddr->text());
     const QTime start = c.dtpWakeUp->time();
     const QTime end = c.dtpGoSleep->time();
-    store.SetProgramKey(QStringLiteral("Appointments\\"));
-    store.WriteValue(QStringLiteral("StartTimeHour"), start.hour());
-    store.WriteValue(QStringLiteral("StartTimeMinute"), start.minute());
-    store.WriteValue(QStringLiteral("EndTimeHour"), end.hour());
-    store.WriteValue(QStringLiteral("EndTimeMinute"), end.minute());
-    m_target.SetDayTimes(start.hour(), start.minute(), end.hour(), end.minute());
-
-    store.SetProgramKey();
-    store.WriteValue(QStringLiteral("ToolbarBackground"),
-                     qMax(0, c.cb97ToolbarBackground->currentIndex()));
-
+    settings.SetDayTimes(start.hour(), start.minute(), end.hour(), end.minute());
+    settings.SetToolbarBackground(qMax(0, c.cb97ToolbarBackground->currentIndex()));
     close();
 }

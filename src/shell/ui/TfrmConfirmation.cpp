@@ -1,7 +1,7 @@
 #include "shell/ui/TfrmConfirmation.h"
 
-#include "shell/ui/Artwork.h"
-#include "storage/PreferenceStore.h"
+#include "pages/ui/Artwork.h"
+#include "shell/Settings.h"
 #include "storage/ui/DialogSeam.h"
 
 #include <QCheckBox>
@@ -17,21 +17,19 @@ namespace {
 
 constexpr QSize kClientSize(372, 136);
 constexpr int kPictureSize = 105;
-const QString kConfirmations = QStringLiteral("Confirmations\\");
 
 struct KindInfo {
     int kind;
     const char* word;
-    const char* value;
     int picture; // navigation button picture of the kind's page
 };
 
 // Kind 4 is not a deletable kind; the numbers are the ones the pages pass.
 constexpr KindInfo kKinds[] = {
-    {TfrmConfirmation::KindTask, "task", "DeleteTask", 2},
-    {TfrmConfirmation::KindAlarm, "alarm", "DeleteAlarm", 3},
-    {TfrmConfirmation::KindAppointment, "appointment/event", "DeleteAppointment", 4},
-    {TfrmConfirmation::KindNote, "note", "DeleteNote", 5},
+    {TfrmConfirmation::KindTask, "task", 2},
+    {TfrmConfirmation::KindAlarm, "alarm", 3},
+    {TfrmConfirmation::KindAppointment, "appointment/event", 4},
+    {TfrmConfirmation::KindNote, "note", 5},
 };
 
 const KindInfo* findKind(int kind) {
@@ -155,22 +153,11 @@ int TfrmConfirmation::AskDeleteConfirmation(int kind, const QString& name) {
 }
 
 bool TfrmConfirmation::ReadDoNotAsk() const {
-    const KindInfo* info = findKind(m_confirmKind);
-    if (!info)
-        return false;
-    PreferenceStore store;
-    store.SetProgramKey(kConfirmations);
-    return store.ReadValue(QLatin1String(info->value), false);
+    return Settings::Instance().DoNotAskBeforeDeleting(m_confirmKind);
 }
 
 void TfrmConfirmation::WriteDoNotAsk(bool doNotAsk) {
-    const KindInfo* info = findKind(m_confirmKind);
-    if (!info)
-        return;
-    PreferenceStore store;
-    store.SetProgramKey(kConfirmations);
-    store.WriteValue(QLatin1String(info->value), doNotAsk);
-    store.SetProgramKey();
+    Settings::Instance().SetDoNotAskBeforeDeleting(m_confirmKind, doNotAsk);
 }
 
 void TfrmConfirmation::cbDoNotAskAgainClick() {

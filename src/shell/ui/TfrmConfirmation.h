@@ -7,6 +7,7 @@
 class TfrmConfirmation : public QDialog {
     Q_OBJECT
 public:
+    // The kinds' numbers are the ones the settings keep the switches under.
     enum Kind { KindTask = 1, KindAlarm = 2, KindAppointment = 3, KindNote = 5 };
     enum Answer { Delete = 1, Keep = 2 };
 

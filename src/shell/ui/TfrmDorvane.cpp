@@ -1,16 +1,20 @@
 #include "shell/ui/TfrmDorvane.h"
 
-#include "alarms/ui/TAlarmsPage.h"
-#include "notes/ui/TNotesPage.h"
+#include "alarms/AlarmScheduler.h"
+#include "pages/ui/Artwork.h"
 #include "printing/ui/SystemPrinter.h"
 #include "printing/ui/TfrmPrint.h"
+#include "shell/Settings.h"
 #include "shell/SingleInstance.h"
 #include "shell/UpdaterCommand.h"
 #include "shell/WindowPosition.h"
-#include "shell/ui/Artwork.h"
 #include "shell/ui/HelpContext.h"
-#include "shell/ui/TDorvanePage.h"
+#include "shell/ui/KeptSortColumn.h"
+#include "shell/ui/MainWindowHost.h"
+#include "shell/ui/PageList.h"
 #include "shell/ui/THelpWindow.h"
+#include "shell/ui/TNavigationBar.h"
+#include "shell/ui/TStatusLine.h"
 #include "shell/ui/TWallpaper.h"
 #include "shell/ui/TfrmAbout.h"
 #include "shell/ui/TfrmConfigWizard.h"
@@ -25,7 +29,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,31 +46,11 @@
 
 namespace {
 
-struct PageInfo {
-    const char* name;
-    const char* title;
-    const char* dock;
-    int helpContext;
-    const char* button;
-    const char* hint;
-    int artwork; // Artwork::NavigationButtonPicture index
-};
-
-// Book order. The navigation bar shows them in its own order (NavBarOrder).
-constexpr PageInfo Pages[] = {
-    {"Home", "Dorvane 98 Home ", "dck97Home", 40, "btnHome", "Dorvane 98 Home", 0},
-    {"Tasks", "Tasks ", "dck97Tasks", 50, "btnTasks", "Tasks", 2},
-    {"Alarms", "Alarms ", "dck97Alarms", 70, "btnAlarms", "Alarms", 3},
-    {"Appointments", "Appointments and Events ", "dck97Appointments", 90, "btnAppointments",
-     "Appointments and Events", 4},
-    {"Calendar", "Calendar ", "dck97Calendar", 140, "btnCalendar", "Calendar", 1},
-    {"Notes", "Notes ", "dck97Notes", 110, "btnNotes", "Notes", 5},
-    {"News", "News ", "dck97News", 150, "btnNews", "News", 6},
-};
-
-constexpr TfrmDorvane::Page NavBarOrder[] = {
-    TfrmDorvane::Home,  TfrmDorvane::Tasks,    TfrmDorvane::Alarms, TfrmDorvane::Appointments,
-    TfrmDorvane::Notes, TfrmDorvane::Calendar, TfrmDorvane::News};
+// The order in which the pages read and write their view settings: the list pages first, as
+// the settings have always been written.
+constexpr PageHost::Page ViewOrder[] = {PageHost::Tasks, PageHost::Appointments, PageHost::Alarms,
+                                        PageHost::Notes, PageHost::Home,         PageHost::Calendar,
+                                        PageHost::News};
 
 const char* const DisplayModeNames[] = {"itmViewToolbarTextandGraphics", "itmViewToolbarTextOnly",
                                         "itmViewToolbarGraphicsOnly"};
@@ -76,30 +59,15 @@ const char* const DisplayModeNames[] = {"itmViewToolbarTextandGraphics", "itmVie
 struct ToolbarItem {
     const char* name;
     const char* caption;
-    TfrmDorvane::Page page;
+    PageHost::Page page;
 };
 constexpr ToolbarItem ToolbarItems[] = {
-    {"itmViewTasksToolbar", "Tasks toolbar", TfrmDorvane::Tasks},
-    {"itmViewAlarmsToolbar", "Alarms toolbar", TfrmDorvane::Alarms},
-    {"itmViewAppointmentsToolbar", "Appointments toolbar", TfrmDorvane::Appointments},
-    {"itmViewNotesBar", "Notes toolbar", TfrmDorvane::Notes},
-    {"itmViewNewsToolbar", "News toolbar", TfrmDorvane::News},
+    {"itmViewTasksToolbar", "Tasks toolbar", PageHost::Tasks},
+    {"itmViewAlarmsToolbar", "Alarms toolbar", PageHost::Alarms},
+    {"itmViewAppointmentsToolbar", "Appointments toolbar", PageHost::Appointments},
+    {"itmViewNotesBar", "Notes toolbar", PageHost::Notes},
+    {"itmViewNewsToolbar", "News toolbar", PageHost::News},
 };
-
-// The list pages' sort columns: key under the program key, value name.
-struct SortSetting {
-    const char* subKey;
-    const char* value;
-    int TfrmDorvane::*field;
-};
-constexpr SortSetting SortSettings[] = {
-    {"Tasks\\", "TaskSortCol", &TfrmDorvane::TaskSortColumn},
-    {"Appointments\\", "AppointmentsSortCol", &TfrmDorvane::AppointmentSortColumn},
-    {"Alarms\\", "AlarmsSortCol", &TfrmDorvane::AlarmSortColumn},
-    {"Notes\\", "NotesSortCol", &TfrmDorvane::NoteSortColumn},
-};
-constexpr TfrmDorvane::Page SortPages[] = {TfrmDorvane::Tasks, TfrmDorvane::Appointments,
-                                           TfrmDorvane::Alarms, TfrmDorvane::Notes};
 
 QString text(const char* latin1) {
     return QString::fromLatin1(latin1);
@@ -120,15 +88,9 @@ TfrmDorvane::TfrmDorvane(PreferenceStore& store, QWidget* parent)
     setWindowIcon(Artwork::ProgramIcon());
     HelpContext::Set(this, 10);
     resize(662, 521);
-
-    // 1. Sounds play in-process until the options say otherwise.
-    UseSoundThreads = false;
-    // 2. Mail settings.
-    m_store.SetProgramKey(QStringLiteral("EMail\\"));
-    SMTPServer = m_store.ReadValue(QStringLiteral("SMTPServer"), QString());
-    EMailName = m_store.ReadValue(QStringLiteral("EMailName"), QString());
-    EMailAddr = m_store.ReadValue(QStringLiteral("EMailAddr"), QString());
-    m_store.SetProgramKey();
+    // The sound mode, the mail settings and the day's times are read from the settings where
+    // they are used.
+    m_host = std::make_unique<MainWindowHost>(*this);
 
     createPages();
     createNavigationBar();
@@ -144,36 +106,37 @@ TfrmDorvane::TfrmDorvane(PreferenceStore& store, QWidget* parent)
     readStartPage();
     // 9.
     FirstActivationPending = true;
-    // 14.-15.
-    updateDateTime();
-    DayStartTime = EncodeTime(6, 0);
-    DayEndTime = EncodeTime(20, 0);
-
-    tmrAlarms = new QTimer(this);
-    tmrAlarms->setObjectName(QStringLiteral("tmrAlarms"));
-    tmrAlarms->setInterval(60000);
-    tmrAlarms->setSingleShot(true);
-    connect(tmrAlarms, &QTimer::timeout, this, &TfrmDorvane::tmrAlarmsTimer);
+    // 14.
+    m_statusLine->updateDateTime();
 
     // 16. The data files, in the start-up order. A file that fails keeps what was read and is
     // protected from being overwritten (OrganizerData); the user hears of every failure once.
-    m_data.ReadSettings(m_store);
-    m_store.SetProgramKey();
+    m_data.ReadSettings(Settings::Instance());
     m_loadErrors = m_data.LoadAll();
     if (!m_loadErrors.isEmpty())
         ShowInfoBox(ApplicationTitle(), m_loadErrors.join(QStringLiteral("\n\n")));
 
+    // The alarms fire from here on once the resident form starts the scheduler.
+    m_scheduler = std::make_unique<AlarmScheduler>(m_data.AlarmItems, Settings::Instance());
+    m_scheduler->SetFrontEnd(&m_alarmFrontEnd);
+
     createPageContents();
     RebuildListImages();
     connectPrintWindow();
+    // What the wizard or another dialog stores shows at once.
+    connect(&Settings::Instance(), &Settings::changed, this, &TfrmDorvane::settingChanged);
     qApp->installEventFilter(this);
 }
 
 // The pages' lists, detail panels, toolbar buttons and commands, each built by its own
-// subsystem once the data files are loaded.
+// subsystem once the data files are loaded. A list page that has none yet still keeps its sort
+// column in the settings.
 void TfrmDorvane::createPageContents() {
-    AlarmsPage = std::make_unique<TAlarmsPage>(*this);
-    NotesPage = std::make_unique<TNotesPage>(*this);
+    for (const PageFactory& factory : PageFactories())
+        m_pageContents[factory.page] = factory.make(*m_host);
+    for (Page page : {PageHost::Tasks, PageHost::Appointments})
+        if (!m_pageContents[page])
+            m_pageContents[page] = std::make_unique<KeptSortColumn>(*m_host, page);
 }
 
 // The print windows open the Options dialog on its printing tabs and report to the status bar.
@@ -196,16 +159,18 @@ TfrmDorvane::~TfrmDorvane() {
     FormDestroy();
 }
 
+PageHost& TfrmDorvane::Host() {
+    return *m_host;
+}
+
 // ------------------------------------------------------------------------------------------------
 // Building the frame
 
 void TfrmDorvane::createPages() {
     m_book = new QStackedWidget;
     m_book->setObjectName(QStringLiteral("nbkMain"));
-    for (int i = 0; i < PageCount; ++i) {
-        const PageInfo& info = Pages[i];
-        auto* page = new TDorvanePage(text(info.name), text(info.title), text(info.dock),
-                                      info.helpContext, m_book);
+    for (int i = 0; i < PageHost::PageCount; ++i) {
+        TDorvanePage* page = MakePageFrame(Page(i), m_book);
         m_pages[std::size_t(i)] = page;
         m_book->addWidget(page);
         connect(page, &TDorvanePage::ToolBarVisibilityChanged, this,
@@ -213,13 +178,6 @@ void TfrmDorvane::createPages() {
         connect(page, &TDorvanePage::ToolBarMenuRequested, this,
                 [this](QToolBar*, const QPoint& at) { showToolBarMenu(at); });
     }
-    m_pages[Tasks]->AddToolBar(QStringLiteral("tb97Tasks"), QStringLiteral("Tasks"));
-    m_pages[Alarms]->AddToolBar(QStringLiteral("tb97Alarms"), QStringLiteral("Alarms"));
-    m_pages[Appointments]->AddToolBar(QStringLiteral("tb97Appointments"),
-                                      QStringLiteral("Appointments and events"));
-    m_pages[Notes]->AddToolBar(QStringLiteral("tb97Notes"), QStringLiteral("Notes"));
-    m_pages[News]->AddToolBar(QStringLiteral("tb97News1"), QStringLiteral("News"));
-    m_pages[News]->AddToolBar(QStringLiteral("tb97News2"), QStringLiteral("Browser"));
 }
 
 void TfrmDorvane::createNavigationBar() {
@@ -230,51 +188,10 @@ void TfrmDorvane::createNavigationBar() {
     white.setColor(QPalette::Window, Qt::white);
     client->setPalette(white);
 
-    m_navBar = new TWallpaper(client);
-    m_navBar->setObjectName(QStringLiteral("wppLeft"));
-    HelpContext::Set(m_navBar, 30);
-    // Twice the buttons' left offset plus their width plus 3.
-    constexpr int buttonLeft = 2, buttonWidth = 51;
-    m_navBar->setFixedWidth(2 * buttonLeft + buttonWidth + 3);
-    m_navBar->setContextMenuPolicy(Qt::CustomContextMenu);
-    auto* navLayout = new QVBoxLayout(m_navBar);
-    navLayout->setContentsMargins(buttonLeft, 4, buttonLeft + 3, 4);
-    navLayout->setSpacing(2);
-    m_navButtons = new QButtonGroup(this);
-    m_navButtons->setExclusive(true);
-    for (Page page : NavBarOrder) {
-        const PageInfo& info = Pages[page];
-        auto* button = new QToolButton(m_navBar);
-        button->setObjectName(text(info.button));
-        button->setToolTip(text(info.hint));
-        button->setCheckable(true);
-        button->setAutoRaise(true);
-        button->setFixedSize(buttonWidth, 50);
-        button->setIcon(Artwork::NavigationButtonPicture(info.artwork));
-        button->setIconSize(QSize(40, 40));
-        m_navButtons->addButton(button, page);
-        navLayout->addWidget(button);
-    }
-    navLayout->addStretch();
-    connect(m_navButtons, &QButtonGroup::idClicked, this,
-            [this](int page) { ShowPage(Page(page)); });
-
-    m_popNavBar = new QMenu(this);
-    m_popNavBar->setObjectName(QStringLiteral("popNavBar"));
-    const std::pair<Page, const char*> navItems[] = {
-        {Home, "&Home"},     {Tasks, "&Tasks"},
-        {Alarms, "&Alarms"}, {Appointments, "A&ppointments"},
-        {Notes, "&Notes"},   {Calendar, "&Calendar"},
-        {News, "Ne&ws"}};
-    for (const auto& [page, caption] : navItems)
-        m_popNavBar->addAction(text(caption), this, [this, page] { ShowPage(page); });
-    m_popNavBar->addSeparator();
-    QAction* background = m_popNavBar->addAction(QStringLiteral("Change &background picture"));
-    background->setObjectName(QStringLiteral("itmChangeBackground"));
-    connect(background, &QAction::triggered, this,
+    m_navBar = new TNavigationBar(client);
+    connect(m_navBar, &TNavigationBar::PageChosen, this, &TfrmDorvane::ShowPage);
+    connect(m_navBar, &TNavigationBar::BackgroundPictureAsked, this,
             [this] { itmViewOptionsClick(TfrmOptions::NavBar); });
-    connect(m_navBar, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { m_popNavBar->popup(m_navBar->mapToGlobal(at)); });
 
     m_binder = new TWallpaper(client);
     m_binder->setObjectName(QStringLiteral("wppBinder"));
@@ -375,19 +292,20 @@ void TfrmDorvane::createMenus() {
     go->setObjectName(QStringLiteral("mnuGo"));
     HelpContext::Set(go, 200);
     const std::tuple<const char*, const char*, Page> goItems[] = {
-        {"itmGoDorvane98Home", "Dorvane 98 Home", Home},
-        {"itmGoTasks", "&Tasks", Tasks},
-        {"itmGoAlarms", "&Alarms", Alarms},
-        {"itmGoAppointments", "A&ppointments", Appointments},
-        {"itmGoNotes", "&Notes", Notes},
-        {"itmGoCalendar", "&Calendar", Calendar},
-        {"itmGoNews", "Ne&ws", News}};
+        {"itmGoDorvane98Home", "Dorvane 98 Home", PageHost::Home},
+        {"itmGoTasks", "&Tasks", PageHost::Tasks},
+        {"itmGoAlarms", "&Alarms", PageHost::Alarms},
+        {"itmGoAppointments", "A&ppointments", PageHost::Appointments},
+        {"itmGoNotes", "&Notes", PageHost::Notes},
+        {"itmGoCalendar", "&Calendar", PageHost::Calendar},
+        {"itmGoNews", "Ne&ws", PageHost::News}};
     for (const auto& [name, caption, page] : goItems)
         connect(menuItem(go, name, text(caption)), &QAction::triggered, this,
                 [this, page] { ShowPage(page); });
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
+    m_mnuHelp = help;
     HelpContext::Set(help, 260);
     connect(menuItem(help, "itmHelpContents", QStringLiteral("&Help Contents")),
             &QAction::triggered, this, &TfrmDorvane::itmHelpContentsClick);
@@ -406,54 +324,27 @@ void TfrmDorvane::createMenus() {
 }
 
 void TfrmDorvane::createStatusBar() {
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("sbMain"));
-    HelpContext::Set(bar, 20);
-    m_statusMessage = new QLabel(bar);
-    m_statusMessage->setObjectName(QStringLiteral("sbMainMessage"));
-    m_statusMessage->setTextFormat(Qt::PlainText);
-    m_statusDate = new QLabel(bar);
-    m_statusDate->setObjectName(QStringLiteral("sbMainDate"));
-    m_statusDate->setAlignment(Qt::AlignCenter);
-    m_statusDate->setFixedWidth(105);
-    m_statusDate->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_statusTime = new QLabel(bar);
-    m_statusTime->setObjectName(QStringLiteral("sbMainTime"));
-    m_statusTime->setAlignment(Qt::AlignCenter);
-    m_statusTime->setFixedWidth(95);
-    m_statusTime->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    bar->addWidget(m_statusMessage, 1);
-    bar->addPermanentWidget(m_statusDate);
-    bar->addPermanentWidget(m_statusTime);
-
-    m_tmrUpdateDateTime = new QTimer(this);
-    m_tmrUpdateDateTime->setObjectName(QStringLiteral("tmrUpdateDateTime"));
-    m_tmrUpdateDateTime->setInterval(1000);
-    connect(m_tmrUpdateDateTime, &QTimer::timeout, this, &TfrmDorvane::updateDateTime);
+    m_statusLine = new TStatusLine(statusBar());
 }
 
 void TfrmDorvane::readStartPage() {
-    m_store.SetProgramKey();
-    m_startPageChoice = m_store.ReadValue(QStringLiteral("StartPageChoice"), 1);
+    const Settings& settings = Settings::Instance();
+    m_startPageChoice = settings.StartPageChoice();
     // A start page name that is no page leaves the book where the form left it: on News.
-    Page start = News;
+    Page start = PageHost::News;
     if (m_startPageChoice != 1) {
-        const QString name = m_store.ReadValue(QStringLiteral("StartPage"), QStringLiteral("Home"));
-        for (int i = 0; i < PageCount; ++i)
+        const QString name = settings.StartPage();
+        for (int i = 0; i < PageHost::PageCount; ++i)
             if (name.compare(PageName(Page(i)), Qt::CaseInsensitive) == 0)
                 start = Page(i);
     } else {
-        start = Home;
+        start = PageHost::Home;
     }
     ShowPage(start);
 }
 
 // ------------------------------------------------------------------------------------------------
 // Pages
-
-QString TfrmDorvane::PageName(Page page) {
-    return text(Pages[page].name);
-}
 
 TfrmDorvane::Page TfrmDorvane::CurrentPage() const {
     return Page(m_book->currentIndex());
@@ -462,46 +353,58 @@ TfrmDorvane::Page TfrmDorvane::CurrentPage() const {
 void TfrmDorvane::ShowPage(Page page) {
     TDorvanePage* widget = m_pages[page];
     m_book->setCurrentWidget(widget);
-    if (QAbstractButton* button = m_navButtons->button(page))
-        button->setChecked(true);
+    m_navBar->SetCurrentPage(page);
     widget->show();
     if (isVisible())
         widget->setFocus();
-    if ((page == Home || page == Calendar) && RebuildSchedule)
-        RebuildSchedule(page);
+    // Home and Calendar build the day's schedule afresh.
+    if (HostedPage* contents = m_pageContents[page].get())
+        contents->PageShown();
+}
+
+void TfrmDorvane::PlaceMenu(Page page, QMenu* menu, int helpContext) {
+    // The pages' menus stand in page order between Go and Help, whichever page comes first.
+    menu->setParent(this, menu->windowFlags());
+    HelpContext::Set(menu, helpContext);
+    m_pageMenus[page] = menu;
+    QAction* before = m_mnuHelp->menuAction();
+    for (int later = page + 1; later < PageHost::PageCount; ++later)
+        if (m_pageMenus[std::size_t(later)]) {
+            before = m_pageMenus[std::size_t(later)]->menuAction();
+            break;
+        }
+    menuBar()->insertMenu(before, menu);
 }
 
 // ------------------------------------------------------------------------------------------------
 // New items and deletions
 
-void TfrmDorvane::SetNewItemCommand(int message, std::function<void()> command) {
-    const int index = message - SingleInstance::NewNote;
-    if (index >= 0 && index < 4)
-        m_newItemCommands[std::size_t(index)] = std::move(command);
+void TfrmDorvane::SetNewItemCommand(PageHost::NewItem item, std::function<void()> command) {
+    m_newItemCommands[std::size_t(item)] = std::move(command);
+}
+
+void TfrmDorvane::runNewItemCommand(PageHost::NewItem item, int message) {
+    // A copy: the editor may run for a while, and its page may go meanwhile.
+    const std::function<void()> command = m_newItemCommands[std::size_t(item)];
+    if (command)
+        command();
+    emit NewItemCommandRun(message);
 }
 
 void TfrmDorvane::btnNewNoteClick() {
-    if (m_newItemCommands[0])
-        m_newItemCommands[0]();
-    emit NewItemCommandRun(SingleInstance::NewNote);
+    runNewItemCommand(PageHost::NewNote, SingleInstance::NewNote);
 }
 
 void TfrmDorvane::btnNewAppointmentClick() {
-    if (m_newItemCommands[1])
-        m_newItemCommands[1]();
-    emit NewItemCommandRun(SingleInstance::NewAppointment);
+    runNewItemCommand(PageHost::NewAppointment, SingleInstance::NewAppointment);
 }
 
 void TfrmDorvane::btnNewTaskClick() {
-    if (m_newItemCommands[2])
-        m_newItemCommands[2]();
-    emit NewItemCommandRun(SingleInstance::NewTask);
+    runNewItemCommand(PageHost::NewTask, SingleInstance::NewTask);
 }
 
 void TfrmDorvane::btnNewAlarmClick() {
-    if (m_newItemCommands[3])
-        m_newItemCommands[3]();
-    emit NewItemCommandRun(SingleInstance::NewAlarm);
+    runNewItemCommand(PageHost::NewAlarm, SingleInstance::NewAlarm);
 }
 
 int TfrmDorvane::AskDeleteConfirmation(int kind, const QString& name) {
@@ -514,15 +417,15 @@ int TfrmDorvane::AskDeleteConfirmation(int kind, const QString& name) {
 // Status bar
 
 void TfrmDorvane::SetStatusMessage(const QString& message) {
-    m_statusMessage->setText(message);
+    m_statusLine->SetMessage(message);
 }
 
 QString TfrmDorvane::StatusMessage() const {
-    return m_statusMessage->text();
+    return m_statusLine->Message();
 }
 
 bool TfrmDorvane::ClockRunning() const {
-    return m_tmrUpdateDateTime->isActive();
+    return m_statusLine->ClockRunning();
 }
 
 bool TfrmDorvane::StatusBarVisible() const {
@@ -537,32 +440,16 @@ void TfrmDorvane::SetStatusBarVisible(bool visible) {
 
 void TfrmDorvane::updateClockTimer() {
     // The clock ticks only where someone can see it.
-    const bool run = m_itmViewStatusBar->isChecked() && isVisible();
-    if (run && !m_tmrUpdateDateTime->isActive()) {
-        updateDateTime();
-        m_tmrUpdateDateTime->start();
-    } else if (!run) {
-        m_tmrUpdateDateTime->stop();
-    }
-}
-
-void TfrmDorvane::updateDateTime() {
-    const QDateTime now = ToQDateTime(Clock::Now());
-    const QLocale locale = QLocale::system();
-    m_statusDate->setText(locale.toString(now.date(), QLocale::ShortFormat));
-    // The long time format without the zone name, which a status panel has no room for.
-    QString format = locale.timeFormat(QLocale::LongFormat);
-    format.remove(u't');
-    m_statusTime->setText(locale.toString(now.time(), format.trimmed()));
+    m_statusLine->SetClockRunning(m_itmViewStatusBar->isChecked() && isVisible());
 }
 
 // ------------------------------------------------------------------------------------------------
 // Toolbars
 
 QList<QToolBar*> TfrmDorvane::PageToolBars() const {
-    return {m_pages[Appointments]->ToolBar(0), m_pages[Notes]->ToolBar(0),
-            m_pages[Alarms]->ToolBar(0),       m_pages[Tasks]->ToolBar(0),
-            m_pages[News]->ToolBar(0),         m_pages[News]->ToolBar(1)};
+    return {m_pages[PageHost::Appointments]->ToolBar(0), m_pages[PageHost::Notes]->ToolBar(0),
+            m_pages[PageHost::Alarms]->ToolBar(0),       m_pages[PageHost::Tasks]->ToolBar(0),
+            m_pages[PageHost::News]->ToolBar(0),         m_pages[PageHost::News]->ToolBar(1)};
 }
 
 void TfrmDorvane::SetToolbarDisplayMode(DisplayMode mode) {
@@ -635,136 +522,87 @@ void TfrmDorvane::ShowNavBarPicture(int index) {
     m_navBar->SetPicture(Artwork::NavBarBackground(index));
 }
 
-void TfrmDorvane::SetMailSettings(const QString& server, const QString& name,
-                                  const QString& address) {
-    SMTPServer = server;
-    EMailName = name;
-    EMailAddr = address;
-}
-
-void TfrmDorvane::SetDayTimes(int startHour, int startMinute, int endHour, int endMinute) {
-    DayStartTime = EncodeTime(qBound(0, startHour, 23), qBound(0, startMinute, 59));
-    DayEndTime = EncodeTime(qBound(0, endHour, 23), qBound(0, endMinute, 59));
-}
-
 void TfrmDorvane::ApplyOptionValues(const OptionValues& values) {
-    m_data.AutoDeleteOnceAlarms = values.AutoDeleteOnceAlarms;
-    m_data.AutoDeleteOnceAppointments = values.AutoDeleteOnceAppointments;
-    SetDayTimes(values.StartTimeHour, values.StartTimeMinute, values.EndTimeHour,
-                values.EndTimeMinute);
     ShowNavBarPicture(values.ToolbarBackground);
     // Stored colours are 0xBBGGRR.
     const auto colour = [](int bgr) {
         return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
     };
-    ListBackground = colour(values.LViewBG);
-    ListText = colour(values.LViewFG);
+    m_listBackground = colour(values.LViewBG);
+    m_listText = colour(values.LViewFG);
     RebuildListImages();
-    SetMailSettings(values.SMTPServer, values.EMailName, values.EMailAddr);
-    UseSoundThreads = values.UseSoundThreads;
+}
+
+void TfrmDorvane::settingChanged(Settings::Value value) {
+    const Settings& settings = Settings::Instance();
+    if (value == Settings::Value::NavBarPicture) {
+        ShowNavBarPicture(settings.ToolbarBackground());
+    } else if (value == Settings::Value::ListColours) {
+        m_listBackground = settings.ListBackground();
+        m_listText = settings.ListText();
+        RebuildListImages();
+    }
 }
 
 void TfrmDorvane::RebuildListImages() {
-    static const QStringList sets[] = {
-        {"101", "102", "103"},
-        {"301", "401", "101", "102", "103", "500", "501", "502", "503"},
-        {"201", "202", "203"},
-        {"STATE_UNCHECK2", "STATE_CHECK2"},
-        {"TREE_PLUS", "TREE_MINUS", "TREE_EMPTY"},
-    };
-    for (int set = 0; set < 5; ++set) {
-        m_listImages[set].clear();
-        for (const QString& resource : sets[set])
-            m_listImages[set].append(Artwork::ListPicture(resource, ListBackground));
-    }
-    emit ListImagesRebuilt();
+    for (int set = 0; set < 5; ++set)
+        m_listImages[set] = Artwork::ListPictureSet(set, m_listBackground);
+    emit m_host->ListImagesRebuilt();
 }
 
 void TfrmDorvane::LoadViewSettings() {
     const PreferenceBatch batch;
+    Settings& settings = Settings::Instance();
     // 1. The stored options, as the Options dialog would apply them.
-    ApplyOptionValues(OptionValues::Load(m_store));
+    ApplyOptionValues(settings.Options());
 
     // 2. Toolbar positions, one value per page dock.
-    m_store.SetProgramKey(QStringLiteral("Toolbars\\"));
     for (TDorvanePage* page : m_pages) {
         if (page->ToolBarCount() == 0)
             continue;
-        const QString state = m_store.ReadValue(page->objectName(), QString());
+        const QByteArray state = settings.ToolbarPositions(page->objectName());
         if (!state.isEmpty())
-            page->restoreState(QByteArray::fromBase64(state.toLatin1()));
+            page->restoreState(state);
     }
 
     // 3. Navigation bar, status bar, display mode.
-    m_store.SetProgramKey();
-    SetNavBarVisible(m_store.ReadValue(QStringLiteral("NavBar"), true));
-    SetStatusBarVisible(m_store.ReadValue(QStringLiteral("StatusBar"), true));
-    // Each of the three items, in order: true checks it (and unchecks the others), false
-    // unchecks it. With none left checked, text and graphics is what the buttons show.
-    std::array<bool, 3> checked = {m_modeItems[0]->isChecked(), m_modeItems[1]->isChecked(),
-                                   m_modeItems[2]->isChecked()};
-    for (int mode = 0; mode < 3; ++mode) {
-        if (m_store.ReadValue(text(DisplayModeNames[mode]), checked[std::size_t(mode)])) {
-            checked = {false, false, false};
-            checked[std::size_t(mode)] = true;
-        } else {
-            checked[std::size_t(mode)] = false;
-        }
-    }
-    DisplayMode mode = TextAndGraphics;
-    for (int m = 0; m < 3; ++m)
-        if (checked[std::size_t(m)])
-            mode = DisplayMode(m);
-    SetToolbarDisplayMode(mode);
+    SetNavBarVisible(settings.NavBarShown());
+    SetStatusBarVisible(settings.StatusBarShown());
+    SetToolbarDisplayMode(
+        DisplayMode(settings.ToolbarDisplayMode(Settings::ToolbarDisplay(m_displayMode))));
     ApplyToolbarDisplayMode();
 
-    // 4. The list pages: sort column, then what the page itself keeps.
-    for (int i = 0; i < 4; ++i) {
-        m_store.SetProgramKey(text(SortSettings[i].subKey));
-        this->*SortSettings[i].field = m_store.ReadValue(text(SortSettings[i].value), 1);
-        TDorvanePage* page = m_pages[SortPages[i]];
-        if (page->LoadView)
-            page->LoadView(m_store);
-        m_store.SetProgramKey();
-    }
+    // 4. What each page keeps: the list pages' sort column, column widths and split.
+    for (Page page : ViewOrder)
+        if (HostedPage* contents = m_pageContents[page].get())
+            contents->LoadView();
     for (int i = 0; i < 4; ++i) {
         QToolBar* toolBar = m_pages[ToolbarItems[i].page]->ToolBar(0);
         m_toolbarItems[std::size_t(i)]->setChecked(!toolBar->isHidden());
     }
 
     // 5. The Browser toolbar follows the News toolbar.
-    QToolBar* news = m_pages[News]->ToolBar(0);
+    QToolBar* news = m_pages[PageHost::News]->ToolBar(0);
     m_toolbarItems[4]->setChecked(!news->isHidden());
-    m_pages[News]->ToolBar(1)->setVisible(!news->isHidden());
+    m_pages[PageHost::News]->ToolBar(1)->setVisible(!news->isHidden());
 }
 
 void TfrmDorvane::SaveViewSettings() {
     const PreferenceBatch batch;
+    Settings& settings = Settings::Instance();
     // Every option is written back, with its default where it was missing.
-    OptionValues::Load(m_store).Save(m_store);
+    settings.SetOptions(settings.Options());
 
-    m_store.SetProgramKey();
-    m_store.WriteValue(QStringLiteral("StartPageChoice"), m_startPageChoice);
-    m_store.SetProgramKey(QStringLiteral("Toolbars\\"));
-    for (TDorvanePage* page : m_pages) {
+    settings.SetStartPageChoice(m_startPageChoice);
+    for (TDorvanePage* page : m_pages)
         if (page->ToolBarCount() > 0)
-            m_store.WriteValue(page->objectName(),
-                               QString::fromLatin1(page->saveState().toBase64()));
-    }
-    m_store.SetProgramKey();
-    m_store.WriteValue(QStringLiteral("NavBar"), m_itmViewNavbar->isChecked());
-    m_store.WriteValue(QStringLiteral("StatusBar"), m_itmViewStatusBar->isChecked());
-    for (int mode = 0; mode < 3; ++mode)
-        m_store.WriteValue(text(DisplayModeNames[mode]),
-                           m_modeItems[std::size_t(mode)]->isChecked());
-    for (int i = 0; i < 4; ++i) {
-        m_store.SetProgramKey(text(SortSettings[i].subKey));
-        m_store.WriteValue(text(SortSettings[i].value), this->*SortSettings[i].field);
-        TDorvanePage* page = m_pages[SortPages[i]];
-        if (page->SaveView)
-            page->SaveView(m_store);
-    }
-    m_store.SetProgramKey();
+            settings.SetToolbarPositions(page->objectName(), page->saveState());
+    settings.SetNavBarShown(m_itmViewNavbar->isChecked());
+    settings.SetStatusBarShown(m_itmViewStatusBar->isChecked());
+    settings.SetToolbarDisplayMode(Settings::ToolbarDisplay(m_displayMode));
+    for (Page page : ViewOrder)
+        if (HostedPage* contents = m_pageContents[page].get())
+            contents->SaveView();
 }
 
 void TfrmDorvane::LoadWindowPosition() {
@@ -833,21 +671,10 @@ bool TfrmDorvane::event(QEvent* event) {
 }
 
 bool TfrmDorvane::eventFilter(QObject* watched, QEvent* event) {
+    // F1 anywhere in the program opens the help topic of what has the focus.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-        // F1 anywhere in the program opens the help topic of what has the focus.
-        QWidget* target = QApplication::activePopupWidget();
-        if (!target)
-            target = QApplication::focusWidget();
-        if (!target)
-            target = qobject_cast<QWidget*>(watched);
-        // Focus on a window itself says little: what the mouse points at says more.
-        if (target && target->isWindow()) {
-            QWidget* pointed = QApplication::widgetAt(QCursor::pos());
-            if (pointed && pointed->window() == target)
-                target = pointed;
-        }
-        if (target) {
-            const int context = HelpContext::Of(target);
+        const int context = HelpContext::OfKeyPress(watched);
+        if (context >= 0) {
             ShowHelpTopic(context > 0 ? context : 10);
             return true;
         }
@@ -856,10 +683,8 @@ bool TfrmDorvane::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmDorvane::firstActivation() {
-    m_store.SetProgramKey();
-    if (m_store.ReadValue(QStringLiteral("ShowTips"), true))
+    if (Settings::Instance().ShowTips())
         itmTipOfDayClick();
-    m_store.SetProgramKey();
     if (TfrmConfigWizard::IsDue())
         itmConfigurationWizardClick();
 }
@@ -871,26 +696,11 @@ QStringList TfrmDorvane::FormDestroy() {
     if (m_help)
         m_help->close();
     // No alarm may fire while the lists are being saved.
-    tmrAlarms->stop();
-    disconnect(tmrAlarms, nullptr, this, nullptr);
-    m_store.SetProgramKey();
-    m_store.WriteValue(QStringLiteral("StartPage"), PageName(CurrentPage()));
+    m_scheduler->Stop();
+    Settings::Instance().SetStartPage(PageName(CurrentPage()));
     const QStringList errors = m_data.SaveAll();
     SaveWindowPosition();
     return errors;
-}
-
-void TfrmDorvane::tmrAlarmsTimer() {
-    // Passes never overlap: the timer waits while one runs, and always goes on afterwards.
-    tmrAlarms->stop();
-    if (tmrAlarms->interval() != 60000)
-        tmrAlarms->setInterval(60000);
-    try {
-        if (AlarmsPage)
-            AlarmsPage->AlarmPass();
-    } catch (...) {
-    }
-    tmrAlarms->start();
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -900,6 +710,13 @@ void TfrmDorvane::centreOnThis(QWidget* dialog) const {
     dialog->adjustSize();
     QPoint topLeft = frameGeometry().center() - QPoint(dialog->width() / 2, dialog->height() / 2);
     dialog->move(qMax(0, topLeft.x()), qMax(0, topLeft.y()));
+}
+
+// The middle of the client panel, where the pages are.
+void TfrmDorvane::CentreOverPages(QWidget* dialog) const {
+    const QWidget* panel = centralWidget() ? centralWidget() : this;
+    const QPoint centre = panel->mapToGlobal(panel->rect().center());
+    dialog->move(centre - QPoint(dialog->width() / 2, dialog->height() / 2));
 }
 
 void TfrmDorvane::itmPrinterSetupClick() {
@@ -942,14 +759,12 @@ void TfrmDorvane::itmHelpIndexClick() {
 }
 
 void TfrmDorvane::itmTipOfDayClick() {
-    m_store.SetProgramKey();
-    const bool showTips = m_store.ReadValue(QStringLiteral("ShowTips"), true);
+    Settings& settings = Settings::Instance();
     const int count = 24;
-    TfrmTips tips(int(QRandomGenerator::global()->bounded(count)), showTips, this);
+    TfrmTips tips(int(QRandomGenerator::global()->bounded(count)), settings.ShowTips(), this);
     centreOnThis(&tips);
     DialogSeam::Exec(tips);
-    m_store.SetProgramKey();
-    m_store.WriteValue(QStringLiteral("ShowTips"), tips.ShowAtStart());
+    settings.SetShowTips(tips.ShowAtStart());
 }
 
 void TfrmDorvane::itmConfigurationWizardClick() {

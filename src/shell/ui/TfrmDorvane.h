@@ -1,9 +1,11 @@
 #pragma once
 
+#include "alarms/ui/DesktopAlarmFrontEnd.h"
+#include "pages/ui/PageHost.h"
 #include "shell/OrganizerData.h"
+#include "shell/Settings.h"
 #include "shell/ui/OptionsTarget.h"
 #include "shell/ui/TfrmOptions.h"
-#include "storage/DateTimeValue.h"
 
 #include <QColor>
 #include <QList>
@@ -15,46 +17,46 @@
 #include <functional>
 #include <memory>
 
+class AlarmScheduler;
 class PreferenceStore;
 class QAction;
-class QActionGroup;
-class QButtonGroup;
-class QLabel;
 class QMenu;
 class QStackedWidget;
-class QTimer;
 class QToolBar;
-class QToolButton;
-class TAlarmsPage;
-class TDorvanePage;
-class TNotesPage;
 class TfrmAbout;
 class TfrmConfirmation;
 class THelpWindow;
+class TNavigationBar;
+class TStatusLine;
 class TWallpaper;
 
-// The organizer's main window: the navigation bar, the seven pages, the menus, the status bar and
-// the view preferences, and the item lists of every kind for the whole run. Closing or minimizing
-// it only hides it; the resident form ends the program.
+// The organizer's main window: the frame around the seven pages (navigation bar, page book,
+// menus, status bar, view preferences). It keeps the organizer's data and the alarm scheduler
+// for the whole run and is the pages' host; the pages themselves come from the page list
+// (PageList.cpp) and talk to it only through PageHost. Closing or minimizing it only hides it;
+// the resident form ends the program.
 class TfrmDorvane : public QMainWindow, public OptionsTarget {
     Q_OBJECT
 public:
-    // The pages in book order; the name of each is what "StartPage" stores.
-    enum Page { Home, Tasks, Alarms, Appointments, Calendar, Notes, News, PageCount };
+    using Page = PageHost::Page;
     enum DisplayMode { TextAndGraphics, TextOnly, GraphicsOnly };
-    // The item lists' picture sets, as RebuildListImages fills them.
-    enum ListImageSet { NoteImages, AlarmImages, TaskImages, AlarmStateImages, TaskTreeImages };
 
-    // Creation: reads the mail settings, the window position and the start page, then loads the
-    // data files; load errors are shown once, together.
+    // Creation: the window position and the start page, then the data files (load errors are
+    // shown once, together), the scheduler and the pages.
     explicit TfrmDorvane(PreferenceStore& store, QWidget* parent = nullptr);
     ~TfrmDorvane() override;
 
     OrganizerData& Data() { return m_data; }
     const QStringList& LoadErrors() const { return m_loadErrors; }
+    // The once-a-minute alarm check; the resident form starts it once the window is up.
+    AlarmScheduler& Scheduler() { return *m_scheduler; }
+    // What the pages see of the window.
+    PageHost& Host();
+    // A page's own part, or nullptr for a page that has none yet.
+    HostedPage* PageContents(Page page) const { return m_pageContents[page].get(); }
 
-    // The end of the run: stops the alarm timer, writes "StartPage", saves every data file in
-    // the shut-down order and the window position. Runs once; returns the save errors.
+    // The end of the run: stops the alarm scheduler, writes "StartPage", saves every data file
+    // in the shut-down order and the window position. Runs once; returns the save errors.
     QStringList FormDestroy();
 
     void LoadViewSettings();
@@ -63,28 +65,30 @@ public:
     void SaveWindowPosition();
 
     // Page commands (navigation bar, Go menu, the bar's pop-up menu).
-    static QString PageName(Page page);
+    static QString PageName(Page page) { return PageHost::PageName(page); }
     void ShowPage(Page page);
-    void btnHomeClick() { ShowPage(Home); }
-    void btnTasksClick() { ShowPage(Tasks); }
-    void btnAlarmsClick() { ShowPage(Alarms); }
-    void btnAppointmentsClick() { ShowPage(Appointments); }
-    void btnCalendarClick() { ShowPage(Calendar); }
-    void btnNotesClick() { ShowPage(Notes); }
-    void btnNewsClick() { ShowPage(News); }
+    void btnHomeClick() { ShowPage(PageHost::Home); }
+    void btnTasksClick() { ShowPage(PageHost::Tasks); }
+    void btnAlarmsClick() { ShowPage(PageHost::Alarms); }
+    void btnAppointmentsClick() { ShowPage(PageHost::Appointments); }
+    void btnCalendarClick() { ShowPage(PageHost::Calendar); }
+    void btnNotesClick() { ShowPage(PageHost::Notes); }
+    void btnNewsClick() { ShowPage(PageHost::News); }
     Page CurrentPage() const;
     TDorvanePage* PageWidget(Page page) const { return m_pages[page]; }
-    // Runs after a page command for Home and Calendar, where the day schedule is rebuilt.
-    std::function<void(Page)> RebuildSchedule;
 
     // The new-item commands of the Notes, Appointments, Tasks and Alarms pages; the tray menu
     // and the launchers' messages run them even while the window is hidden. Each page installs
-    // its editor with SetNewItemCommand (keyed by its message number, 5024 to 5027).
+    // its editor with SetNewItemCommand.
     void btnNewNoteClick();
     void btnNewAppointmentClick();
     void btnNewTaskClick();
     void btnNewAlarmClick();
-    void SetNewItemCommand(int message, std::function<void()> command);
+    void SetNewItemCommand(PageHost::NewItem item, std::function<void()> command);
+    // A page's menu goes between Go and Help, the pages' menus in page order.
+    void PlaceMenu(Page page, QMenu* menu, int helpContext);
+    // A page's dialog over the middle of the pages.
+    void CentreOverPages(QWidget* dialog) const;
 
     // The one deletion question of the program (1: delete, 2: keep).
     int AskDeleteConfirmation(int kind, const QString& name);
@@ -104,7 +108,9 @@ public:
 
     // Reloads the item lists' pictures on the lists' background colour.
     void RebuildListImages();
-    const QList<QPixmap>& ListImages(ListImageSet set) const { return m_listImages[set]; }
+    const QList<QPixmap>& ListImages(PageHost::ListImageSet set) const { return m_listImages[set]; }
+    QColor ListBackground() const { return m_listBackground; }
+    QColor ListText() const { return m_listText; }
 
     // Commands of the menus.
     void itmPrinterSetupClick();
@@ -126,9 +132,6 @@ public:
     void SetStartPageChoice(int choice) override { m_startPageChoice = choice; }
     void ApplyOptionValues(const OptionValues& values) override;
     void ShowNavBarPicture(int index) override;
-    void SetMailSettings(const QString& server, const QString& name,
-                         const QString& address) override;
-    void SetDayTimes(int startHour, int startMinute, int endHour, int endMinute) override;
 
     const QPixmap& NavBarPicture() const;
     bool StatusBarVisible() const;
@@ -137,22 +140,6 @@ public:
     // Fields other parts of the program read.
     int ToolbarButtonHeight = 46;
     bool FirstActivationPending = true;
-    TDateTime DayStartTime = 0.25;      // 06:00
-    TDateTime DayEndTime = 20.0 / 24.0; // 20:00
-    bool UseSoundThreads = false;
-    QString SMTPServer;
-    QString EMailName;
-    QString EMailAddr;
-    QColor ListBackground = Qt::white;
-    QColor ListText = Qt::black;
-    int TaskSortColumn = 1;
-    int AppointmentSortColumn = 1;
-    int AlarmSortColumn = 1;
-    int NoteSortColumn = 1;
-
-    // The one-minute alarm timer; its pass belongs to the alarms.
-    QTimer* tmrAlarms = nullptr;
-    void tmrAlarmsTimer();
 
 signals:
     // File > Terminate: the resident form ends the program.
@@ -161,7 +148,6 @@ signals:
     void HideRequested();
     // A new-item command ran (its message number), for the tray and launchers to follow.
     void NewItemCommandRun(int message);
-    void ListImagesRebuilt();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -180,31 +166,30 @@ private:
     void createStatusBar();
     void readStartPage();
     void firstActivation();
-    void updateDateTime();
     void updateClockTimer();
     void toolBarVisibilityChanged(QToolBar* toolBar, bool visible);
     void setToolbarItemVisible(int item, bool visible);
     void showToolBarMenu(const QPoint& globalPos);
     void centreOnThis(QWidget* dialog) const;
+    void settingChanged(Settings::Value value);
+    void runNewItemCommand(PageHost::NewItem item, int message);
 
     PreferenceStore& m_store;
-    OrganizerData m_data;
     QStringList m_loadErrors;
     bool m_destroyed = false;
     int m_startPageChoice = 1;
     DisplayMode m_displayMode = TextAndGraphics;
+    QColor m_listBackground = Qt::white;
+    QColor m_listText = Qt::black;
 
-    TWallpaper* m_navBar = nullptr;
+    TNavigationBar* m_navBar = nullptr;
     TWallpaper* m_binder = nullptr;
-    QButtonGroup* m_navButtons = nullptr;
     QStackedWidget* m_book = nullptr;
-    std::array<TDorvanePage*, PageCount> m_pages{};
-    QMenu* m_popNavBar = nullptr;
+    std::array<TDorvanePage*, PageHost::PageCount> m_pages{};
     QMenu* m_popToolBar = nullptr;
-    QLabel* m_statusMessage = nullptr;
-    QLabel* m_statusDate = nullptr;
-    QLabel* m_statusTime = nullptr;
-    QTimer* m_tmrUpdateDateTime = nullptr;
+    QMenu* m_mnuHelp = nullptr;
+    std::array<QMenu*, PageHost::PageCount> m_pageMenus{};
+    TStatusLine* m_statusLine = nullptr;
 
     QAction* m_itmViewNavbar = nullptr;
     QAction* m_itmViewStatusBar = nullptr;
@@ -219,11 +204,11 @@ private:
     QPointer<TfrmAbout> m_about;
     QPointer<THelpWindow> m_help;
 
-public:
-    // The Notes page's list, detail view and commands. Declared after the item lists, so that
-    // it goes before them: its rows point at the note records.
-    std::unique_ptr<TNotesPage> NotesPage;
-    // The Alarms page's list, detail panel and commands, and the alarm pass; after the item
-    // lists too, as its rows point at the alarm records.
-    std::unique_ptr<TAlarmsPage> AlarmsPage;
+    // The data first and the pages last, so that the pages go first: their rows point at the
+    // records.
+    OrganizerData m_data;
+    DesktopAlarmFrontEnd m_alarmFrontEnd;
+    std::unique_ptr<AlarmScheduler> m_scheduler;
+    std::unique_ptr<PageHost> m_host;
+    std::array<std::unique_ptr<HostedPage>, PageHost::PageCount> m_pageContents;
 };

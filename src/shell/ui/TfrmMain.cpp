@@ -1,10 +1,12 @@
 #include "shell/ui/TfrmMain.h"
 
+#include "alarms/AlarmScheduler.h"
+#include "pages/ui/Artwork.h"
 #include "shell/NoteFileTypes.h"
+#include "shell/Settings.h"
 #include "shell/SingleInstance.h"
 #include "shell/TemporaryFiles.h"
 #include "shell/TerminationSignals.h"
-#include "shell/ui/Artwork.h"
 #include "shell/ui/TfrmConfirmation.h"
 #include "shell/ui/TfrmDorvane.h"
 #include "shell/ui/TfrmSplash.h"
@@ -67,7 +69,7 @@ void TfrmMain::FormCreate(const StartupSwitches& switches) {
     m_signals = new TerminationSignals(this);
     connect(m_signals, &TerminationSignals::Received, this, [this] { terminate(false); });
 
-    if (m_store.ReadValue(QStringLiteral("ShowSplash"), true)) {
+    if (Settings::Instance().ShowSplash()) {
         m_splash = new TfrmSplash;
         m_splash->show();
         m_splash->repaint();
@@ -102,8 +104,7 @@ void TfrmMain::FormCreate(const StartupSwitches& switches) {
     }
 
     m_frmDorvane->LoadViewSettings();
-    m_frmDorvane->tmrAlarms->start();
-    m_frmDorvane->tmrAlarmsTimer();
+    m_frmDorvane->Scheduler().Start();
 
     addTrayIcon();
     m_tmrCheckExplorer->setInterval(1000);

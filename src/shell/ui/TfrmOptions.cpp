@@ -3,12 +3,12 @@
 #include "mail/MailSettings.h"
 #include "mail/ui/MailLoginPanel.h"
 
+#include "pages/ui/Artwork.h"
 #include "shell/OptionValues.h"
-#include "shell/ui/Artwork.h"
+#include "shell/Settings.h"
 #include "shell/ui/OptionsColorSelector.h"
 #include "shell/ui/OptionsTabControl.h"
 #include "shell/ui/OptionsTarget.h"
-#include "storage/PreferenceStore.h"
 #include "storage/ui/DialogSeam.h"
 
 #include <QCheckBox>
@@ -766,8 +766,7 @@ TfrmOptions::~TfrmOptions() {
 
 void TfrmOptions::LoadOptions() {
     Controls& c = *m_controls;
-    PreferenceStore store;
-    const OptionValues values = OptionValues::Load(store);
+    const OptionValues values = Settings::Instance().Options();
 
     c.cbViewToolbar->setChecked(m_target.NavBarVisible());
     c.ShowNavBarChooser(c.cbViewToolbar->isChecked());
@@ -788,8 +787,7 @@ void TfrmOptions::SaveOptions() {
         m_target.SetStartPageChoice(1);
     else if (c.rbStartLast->isChecked())
         m_target.SetStartPageChoice(2);
-    PreferenceStore store;
-    c.Values().Save(store);
+    Settings::Instance().SetOptions(c.Values());
     c.mailLogin->Save();
 }
 

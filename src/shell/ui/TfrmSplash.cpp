@@ -1,6 +1,6 @@
 #include "shell/ui/TfrmSplash.h"
 
-#include "shell/ui/Artwork.h"
+#include "pages/ui/Artwork.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "shell/ui/TfrmTips.h"
 
+#include "pages/ui/Artwork.h"
 #include "shell/TipsOfTheDay.h"
-#include "shell/ui/Artwork.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

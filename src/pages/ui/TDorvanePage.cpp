@@ -1,6 +1,6 @@
-#include "shell/ui/TDorvanePage.h"
+#include "pages/ui/TDorvanePage.h"
 
-#include "shell/ui/Artwork.h"
+#include "pages/ui/Artwork.h"
 
 #include <QContextMenuEvent>
 #include <QLabel>

@@ -2,9 +2,6 @@
 
 #include <QMainWindow>
 
-#include <functional>
-
-class PreferenceStore;
 class QLabel;
 class QToolBar;
 class QVBoxLayout;
@@ -14,11 +11,8 @@ class QVBoxLayout;
 // (title on the header picture, a line below), the toolbar dock (the page's top toolbar area,
 // named after the dock: "dck97Tasks"), and the content area.
 //
-// Where the pages' own issues put their parts:
-// - the list, detail panel and splitter go into ContentLayout() (ContentArea() is the widget);
-// - the toolbar buttons go onto ToolBar(0) (and ToolBar(1) on the News page, "Browser");
-// - the page's column widths, split height and check boxes are read and written through
-//   LoadView/SaveView, which the main window calls from its view settings.
+// A page puts its list, detail panel and splitter into ContentLayout() (ContentArea() is the
+// widget) and its buttons onto ToolBar(0) (and ToolBar(1) on the News page, "Browser").
 class TDorvanePage : public QMainWindow {
     Q_OBJECT
 public:
@@ -34,9 +28,6 @@ public:
     QToolBar* AddToolBar(const QString& objectName, const QString& caption);
     QToolBar* ToolBar(int index) const;
     int ToolBarCount() const { return int(m_toolBars.size()); }
-
-    std::function<void(PreferenceStore&)> LoadView;
-    std::function<void(PreferenceStore&)> SaveView;
 
 signals:
     // A toolbar's visibility changed by the user (closed from its menu, or shown again).

@@ -1,4 +1,4 @@
-#include "shell/ui/Artwork.h"
+#include "pages/ui/Artwork.h"
 
 #include <QColor>
 #include <QHash>
@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 // All pictures are drawn here, in code, so the program carries no binary artwork and every size
 // stays sharp. Textures come from a small tileable value noise with fixed seeds: the same picture
@@ -744,6 +745,22 @@ QPixmap ListPicture(const QString& resource, const QColor& background) {
     if (found == pictures.constEnd())
         return QPixmap();
     return drawn(16, 16, background, found->first, found->second);
+}
+
+QList<QPixmap> ListPictureSet(int set, const QColor& background) {
+    static const QStringList sets[] = {
+        {"101", "102", "103"},
+        {"301", "401", "101", "102", "103", "500", "501", "502", "503"},
+        {"201", "202", "203"},
+        {"STATE_UNCHECK2", "STATE_CHECK2"},
+        {"TREE_PLUS", "TREE_MINUS", "TREE_EMPTY"},
+    };
+    QList<QPixmap> pictures;
+    if (set < 0 || set >= int(std::size(sets)))
+        return pictures;
+    for (const QString& resource : sets[set])
+        pictures.append(ListPicture(resource, background));
+    return pictures;
 }
 
 QIcon ProgramIcon() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QList>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,11 @@ QPixmap BinderStrip();
 // 203 (task priority), 301, 401 (task and appointment alarms), 500..503 (alarm kinds), and
 // "STATE_UNCHECK2", "STATE_CHECK2", "TREE_PLUS", "TREE_MINUS", "TREE_EMPTY" drawn on background.
 QPixmap ListPicture(const QString& resource, const QColor& background);
+// The item lists' picture sets, in their resources' order, as the lists number them:
+// 0 the Notes list (101, 102, 103), 1 the Alarms list (301, 401, 101, 102, 103, 500 to 503),
+// 2 the Tasks list (201, 202, 203), 3 the Alarms list's check boxes, 4 the Tasks list's tree
+// signs (the order of PageHost::ListImageSet).
+QList<QPixmap> ListPictureSet(int set, const QColor& background);
 
 QIcon ProgramIcon();
 QIcon TrayIcon();

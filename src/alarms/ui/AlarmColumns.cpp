@@ -1,0 +1,85 @@
+#include "alarms/ui/AlarmColumns.h"
+
+#include "alarms/AlarmTexts.h"
+
+#include <QPainter>
+
+void AlarmColumns::SetPictures(const QList<QPixmap>& statePictures,
+                               const QList<QPixmap>& smallPictures) {
+    m_statePictures = statePictures;
+    m_smallPictures = smallPictures;
+    m_decorations.clear();
+}
+
+int AlarmColumns::ImageOf(const TAlarm& alarm) const {
+    switch (alarm.SourceType) {
+    case SourceTask:
+        return 5;
+    case SourceAppointment:
+        return 1;
+    case SourceNote: {
+        // A note's alarm shows the note's importance; one whose note is gone, a normal note.
+        const int note = m_notes.indexOf(alarm.SourceID);
+        return note >= 0 ? m_notes.at(note).Importance + 1 : 3;
+    }
+    default:
+        return -1;
+    }
+}
+
+QString AlarmColumns::Caption(int column) const {
+    static const char* const titles[] = {"Name", "Type", "When", "How"};
+    return QString::fromLatin1(titles[column]);
+}
+
+QString AlarmColumns::Text(const TAlarm& alarm, int column) const {
+    switch (column) {
+    case ColName:
+        return alarm.Name;
+    case ColType:
+        return AlarmTypeWord(alarm.Type);
+    case ColWhen:
+        return AlarmWhenText(alarm);
+    case ColHow:
+        return AlarmHowText(alarm.Methods);
+    default:
+        return {};
+    }
+}
+
+QVariant AlarmColumns::Data(const TAlarm& alarm, int column, int role) const {
+    if (column != ColName)
+        return {};
+    if (role == Qt::DecorationRole)
+        return decoration(alarm.Active, ImageOf(alarm));
+    // Screen readers hear the state the check box picture shows.
+    if (role == Qt::AccessibleDescriptionRole)
+        return alarm.Active ? QStringLiteral("enabled") : QStringLiteral("disabled");
+    return {};
+}
+
+bool AlarmColumns::LessThan(const TAlarm&, const QString& textA, const TAlarm&,
+                            const QString& textB, int column) const {
+    if (column == ColName)
+        return textA.toUpper() < textB.toUpper();
+    return textA < textB;
+}
+
+QPixmap AlarmColumns::decoration(bool active, int image) const {
+    const int key = (active ? 100 : 0) + image + 1;
+    auto found = m_decorations.constFind(key);
+    if (found != m_decorations.constEnd())
+        return found.value();
+    QPixmap picture(DecorationSize());
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    const int state = active ? 1 : 0;
+    if (state < m_statePictures.size())
+        p.drawPixmap(QRect(0, 0, StateWidth, StateWidth), m_statePictures[state]);
+    if (image >= 0 && image < m_smallPictures.size())
+        p.drawPixmap(QRect(StateWidth + PictureGap, 0, StateWidth, StateWidth),
+                     m_smallPictures[image]);
+    p.end();
+    m_decorations.insert(key, picture);
+    return picture;
+}
