@@ -503,6 +503,10 @@ void TestNotesPage::deleteAsksFirst() {
     NotesFixture f(notes);
     f.select(name);
     const QByteArray before = f.notesFile();
+    QHash<QString, TDateTime> read;
+    for (int i = 0; i < f.notes().count(); ++i)
+        if (f.notes().at(i).Name != name)
+            read.insert(f.notes().at(i).Name, f.notes().at(i).DateRead);
 
     QString asked, about;
     DialogSeam::QueueAnswer([&](QDialog* dialog) {
@@ -516,6 +520,9 @@ void TestNotesPage::deleteAsksFirst() {
     QCOMPARE(f.rowNames(), left);
     // A deletion rebuilds the list; a refusal leaves the note selected.
     QCOMPARE(f.page().SelectedNote() == nullptr, answer == 1);
+    // No other note counts as read for it.
+    for (auto it = read.cbegin(); it != read.cend(); ++it)
+        QCOMPARE(f.note(it.key())->DateRead, it.value());
 
     // A deletion is saved at once; a refusal writes nothing.
     if (answer == 2)

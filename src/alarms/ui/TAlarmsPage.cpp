@@ -40,10 +40,15 @@ TAlarmsPage::TAlarmsPage(PageHost& host)
     : HostedPage(host, PageHost::Alarms), m_alarms(host.Data().AlarmItems) {
     setObjectName(QStringLiteral("AlarmsPage"));
     InstallDefaultSound();
-    // When the selected alarm leaves the list (the pass deleted it, say), no other row takes its
-    // place as the selection. Connected before the list's model, which drops the row first.
-    connect(&m_alarms, &ItemStoreSignals::RecordAboutToBeRemoved, this,
-            [this](int index) { m_selectedLeaving = SelectedAlarm() == m_alarms.At(index); });
+    // When the selected alarm leaves the list (the pass deleted it, say), nothing is selected
+    // afterwards, rather than a neighbour. Connected before the list's model, which drops the
+    // row.
+    connect(&m_alarms, &ItemStoreSignals::RecordAboutToBeRemoved, this, [this](int index) {
+        if (lvAlarms && SelectedAlarm() == m_alarms.At(index)) {
+            lvAlarms->setCurrentIndex(QModelIndex());
+            lvAlarms->selectionModel()->clear();
+        }
+    });
     createList();
     createDetailPanel();
     createCommands();
@@ -64,13 +69,7 @@ TAlarmsPage::TAlarmsPage(PageHost& host)
     // Whoever changes an alarm (the pass, an editor, a mail that failed later), the detail panel
     // of the selected one shows it; after every pass, "Next:" is computed afresh.
     connect(&m_alarms, &ItemStoreSignals::RecordChanged, this, &TAlarmsPage::recordChanged);
-    connect(&m_alarms, &ItemStoreSignals::RecordRemoved, this, [this] {
-        if (m_selectedLeaving) {
-            m_selectedLeaving = false;
-            lvAlarms->selectionModel()->clear();
-        }
-        lvAlarmsClick();
-    });
+    connect(&m_alarms, &ItemStoreSignals::RecordRemoved, this, &TAlarmsPage::lvAlarmsClick);
     connect(&m_alarms, &ItemStoreSignals::ListReset, this, &TAlarmsPage::lvAlarmsClick);
     connect(&host.Scheduler(), &AlarmScheduler::PassFinished, this, &TAlarmsPage::lvAlarmsClick);
     RefreshAlarmList();

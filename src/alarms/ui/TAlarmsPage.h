@@ -97,5 +97,4 @@ private:
     int m_sortColumn = 1;
     int m_split = 150;         // the detail panel's height, as the view settings keep it
     bool m_splitKnown = false; // applied once the page has its height
-    bool m_selectedLeaving = false;
 };

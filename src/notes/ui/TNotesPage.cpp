@@ -64,6 +64,15 @@ constexpr PrintAllChoice PrintAllChoices[] = {
 TNotesPage::TNotesPage(PageHost& host)
     : HostedPage(host, PageHost::Notes), m_notes(host.Data().NoteItems) {
     setObjectName(QStringLiteral("NotesPage"));
+    // When the selected note leaves the list, nothing is selected afterwards: the list would
+    // otherwise select a neighbour, and mark it read. Connected before the list's model, which
+    // drops the row.
+    connect(&m_notes, &ItemStoreSignals::RecordAboutToBeRemoved, this, [this](int index) {
+        if (lvNotes && SelectedNote() == m_notes.At(index)) {
+            lvNotes->setCurrentIndex(QModelIndex());
+            lvNotes->clearSelection();
+        }
+    });
     createContents();
     createCommands();
 
