@@ -1,10 +1,13 @@
 #include "TestEnvironment.h"
 #include "shell_support.h"
 
+#include "alarms/ui/TAlarmsPage.h"
+#include "notes/ui/TNotesPage.h"
 #include "pages/ui/Artwork.h"
 #include "pages/ui/TDorvanePage.h"
 #include "shell/TipsOfTheDay.h"
 #include "shell/UpdaterCommand.h"
+#include "shell/ui/KeptSortColumn.h"
 #include "shell/ui/THelpWindow.h"
 #include "shell/ui/TfrmDorvane.h"
 #include "storage/PreferenceStore.h"
@@ -14,6 +17,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QtTest>
@@ -107,6 +111,40 @@ private slots:
         }
         window.ShowPage(PageHost::Page(page));
         QCOMPARE(int(window.CurrentPage()), page);
+    }
+
+    // The window makes the pages of its page list with itself as their host, and puts their
+    // menus between Go and Help in page order; a list page without contents of its own still
+    // keeps its sort column.
+    void thePagesComeFromThePageList() {
+        TestEnvironment env;
+        PrepareQuietStart();
+        PreferenceStore store;
+        TfrmDorvane window(store);
+        QVERIFY(qobject_cast<TAlarmsPage*>(window.PageContents(PageHost::Alarms)));
+        QVERIFY(qobject_cast<TNotesPage*>(window.PageContents(PageHost::Notes)));
+        QVERIFY(qobject_cast<KeptSortColumn*>(window.PageContents(PageHost::Tasks)));
+        QVERIFY(qobject_cast<KeptSortColumn*>(window.PageContents(PageHost::Appointments)));
+        QCOMPARE(window.PageContents(PageHost::Home), nullptr);
+        QCOMPARE(&window.PageContents(PageHost::Alarms)->Host(), &window.Host());
+
+        QStringList menus;
+        for (QAction* action : window.menuBar()->actions())
+            if (action->menu())
+                menus << action->menu()->objectName();
+        QCOMPARE(menus,
+                 (QStringList{"mnuFile", "mnuView", "mnuGo", "mnuAlarms", "mnuNotes", "mnuHelp"}));
+        // A page's menu placed later still goes to its place.
+        auto* tasks = new QMenu(QStringLiteral("&Tasks"));
+        tasks->setObjectName(QStringLiteral("mnuTasks"));
+        window.Host().PlaceMenu(PageHost::Tasks, tasks, 210);
+        menus.clear();
+        for (QAction* action : window.menuBar()->actions())
+            if (action->menu())
+                menus << action->menu()->objectName();
+        QCOMPARE(menus, (QStringList{"mnuFile", "mnuView", "mnuGo", "mnuTasks", "mnuAlarms",
+                                     "mnuNotes", "mnuHelp"}));
+        QCOMPARE(tasks->parent(), &window);
     }
 
     void f1OpensTheTopicOfWhatHasTheFocus_data() {
