@@ -7,15 +7,6 @@
 #include "storage/PreferenceStore.h"
 
 #include <QLocale>
-#include <QPageSize>
-
-PrinterDefaults PrinterDefaults::ForLocale() {
-    PrinterDefaults defaults;
-    const bool inches = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
-    defaults.PaperSize =
-        QPageSize(inches ? QPageSize::Letter : QPageSize::A4).size(QPageSize::Inch);
-    return defaults;
-}
 
 PrintDocument::PrintDocument(QObject* parent) : QObject(parent) {
     // The page printer as every document is laid out; the preferences replace some of it at
@@ -51,7 +42,7 @@ const PrintSettings& PrintDocument::settings() {
 }
 
 void PrintDocument::PrepareDocument(const QString& kindWord) {
-    const PrinterDefaults printer = ReadPrinter ? ReadPrinter() : PrinterDefaults::ForLocale();
+    const PrinterDefaults printer = ReadPrinter ? ReadPrinter() : PrinterDefaults();
     m_prn.SetCopies(printer.Copies >= 1 ? printer.Copies : 1);
     m_prn.SetOrientation(printer.Orientation);
     if (printer.PaperSize.isValid())

@@ -10,15 +10,12 @@
 
 #include <functional>
 
-// What the printer set-up decides for a document: copies, orientation and paper.
+// What the printer set-up decides for a document: copies, orientation and paper. As it stands,
+// what a document gets with no printer to ask: one portrait copy on the page printer's A4.
 struct PrinterDefaults {
     int Copies = 1;
     TPagePrinter::TOrientation Orientation = TPagePrinter::poPortrait;
     QSizeF PaperSize; // inches, upright; empty keeps the page printer's paper
-
-    // One portrait copy on the paper of the user's locale (Letter where inches are used,
-    // A4 elsewhere): what a document gets with no printer to ask.
-    static PrinterDefaults ForLocale();
 };
 
 // A printed document, built item by item through the page printer, without any window.
@@ -54,8 +51,8 @@ public:
     std::function<void()> OnBuildDocument;
     void Rebuild();
 
-    // Asked at every document start for copies, orientation and paper; the print window hands
-    // in the system printer. Without it, PrinterDefaults::ForLocale().
+    // Asked at every document start for copies, orientation and paper. The print window hands
+    // in the system printer (SystemPrinterDefaults); without it, PrinterDefaults().
     std::function<PrinterDefaults()> ReadPrinter;
 
     // The frame of every add-item operation: document start when first, header and footer
@@ -86,7 +83,8 @@ public:
     // False when there is nothing to write or the file cannot be written, with the reason in
     // errorText. An existing file is replaced only once the new one is complete.
     bool WritePdf(const QString& fileName, QString* errorText = nullptr) const;
-    // Builds a document with build (which adds its items) and writes it into fileName.
+    // Builds a document with build (which adds its items, after setting ReadPrinter if the
+    // paper should be the printer's) and writes it into fileName.
     static bool WritePdf(const QString& fileName, const std::function<void(PrintDocument&)>& build,
                          QString* errorText = nullptr);
 

@@ -537,6 +537,9 @@ void TestPrintWindow::printToFileWritesThePreviewedPages() {
 }
 
 void TestPrintWindow::pdfWithoutAWindowMatchesThePreview() {
+    // Set up for another paper than the document's own, which the file must follow too.
+    SystemPrinter().setPageSize(QPageSize(QPageSize::Letter));
+    SystemPrinter().setPageOrientation(QPageLayout::Landscape);
     TfrmPrint frm;
     frm.Document().OnBuildDocument = [&] { AddTestItems(frm.Document(), shoppingList()); };
     frm.Document().Rebuild();
@@ -549,13 +552,20 @@ void TestPrintWindow::pdfWithoutAWindowMatchesThePreview() {
     const QString alone = m_env->path(QStringLiteral("without a window.pdf"));
     QString error;
     QVERIFY2(PrintDocument::WritePdf(
-                 alone, [](PrintDocument& doc) { AddTestItems(doc, shoppingList()); }, &error),
+                 alone,
+                 [](PrintDocument& doc) {
+                     doc.ReadPrinter = SystemPrinterDefaults;
+                     AddTestItems(doc, shoppingList());
+                 },
+                 &error),
              qPrintable(error));
     QCOMPARE(PdfPageCount(alone), frm.Prn().PageCount());
     QCOMPARE(PdfInfoField(alone, QStringLiteral("Title")),
              PdfInfoField(printed, QStringLiteral("Title")));
     QCOMPARE(PdfInfoField(alone, QStringLiteral("Page size")),
              PdfInfoField(printed, QStringLiteral("Page size")));
+    QCOMPARE(PdfInfoField(alone, QStringLiteral("Page size")),
+             QStringLiteral("792 x 612 pts (letter)"));
 
     // The first page looks like the preview (a thin underline that the screen draws grey and
     // the file black makes row-by-row comparison of other pages unreliable) ...

@@ -75,21 +75,6 @@ QString defaultPdfName(const QString& title) {
     return QDir(folder).filePath(name + QStringLiteral(".pdf"));
 }
 
-// What the system printer is set up for: copies, orientation and paper. With no printer to ask,
-// one portrait copy on the default paper.
-PrinterDefaults systemPrinterDefaults() {
-    const QPrinter& printer = SystemPrinter();
-    PrinterDefaults defaults;
-    defaults.Copies = printer.copyCount() >= 1 ? printer.copyCount() : 1;
-    const QPageLayout layout = printer.pageLayout();
-    defaults.Orientation = layout.orientation() == QPageLayout::Landscape
-                               ? TPagePrinter::poLandscape
-                               : TPagePrinter::poPortrait;
-    if (layout.pageSize().isValid())
-        defaults.PaperSize = layout.pageSize().size(QPageSize::Inch);
-    return defaults;
-}
-
 } // namespace
 
 TfrmPrint::TfrmPrint(QWidget* parent) : QDialog(parent) {
@@ -105,7 +90,7 @@ TfrmPrint::TfrmPrint(QWidget* parent) : QDialog(parent) {
     // The design size is what the window comes back to from filling the screen.
     resize(608, 440);
 
-    m_document.ReadPrinter = systemPrinterDefaults;
+    m_document.ReadPrinter = SystemPrinterDefaults;
     connect(&m_document, &PrintDocument::ItemEnded, this, [this] {
         ResetPageSpinner();
         UpdatePageStatus();
