@@ -10,8 +10,8 @@
 
 #include <functional>
 
-// What the printer set-up decides for a document: copies, orientation and paper. As it stands,
-// what a document gets with no printer to ask: one portrait copy on the page printer's A4.
+// What the printer set-up decides for a document: copies, orientation and paper. Left as they
+// are, one portrait copy on the page printer's A4, as with no printer to ask.
 struct PrinterDefaults {
     int Copies = 1;
     TPagePrinter::TOrientation Orientation = TPagePrinter::poPortrait;
