@@ -4,8 +4,8 @@
 #include "mail/ui/TfrmChooseEMail.h"
 #include "notes/CompareNotes.h"
 #include "notes/NoteDiskFile.h"
+#include "notes/NotePrintLayout.h"
 #include "notes/NoteTexts.h"
-#include "notes/ui/NotePrintLayout.h"
 #include "notes/ui/NoteToolbarArtwork.h"
 #include "notes/ui/TNoteListModel.h"
 #include "notes/ui/TNoteListView.h"
@@ -510,8 +510,9 @@ void TNotesPage::printNote(bool preview) {
     TfrmPrint frm(&m_frm);
     frm.setWindowTitle(preview ? QStringLiteral("Preview a note") : QStringLiteral("Print a note"));
     centreOnMainWindow(&frm);
-    frm.OnBuildDocument = [&frm, note] { AddNote(frm, *note, true, false, true); };
-    frm.OnBuildDocument();
+    PrintDocument& doc = frm.Document();
+    doc.OnBuildDocument = [&doc, note] { AddNote(doc, *note, true, false, true); };
+    doc.Rebuild();
     if (preview)
         DialogSeam::Exec(frm);
     else
@@ -537,13 +538,14 @@ void TNotesPage::PrintAllNotes(int column, const QString& columnCaption) {
         TfrmPrint frm(&m_frm);
         frm.setWindowTitle(QStringLiteral("Print All Notes (sorted by ") + columnCaption + u')');
         centreOnMainWindow(&frm);
-        frm.OnBuildDocument = [this, &frm] {
+        PrintDocument& doc = frm.Document();
+        doc.OnBuildDocument = [this, &doc] {
             const std::vector<TNotes*> rows = Model->Rows();
             const std::size_t count = rows.size();
             for (std::size_t i = 0; i < count; ++i)
-                AddNote(frm, *rows[i], i == 0, i != 0, i + 1 == count);
+                AddNote(doc, *rows[i], i == 0, i != 0, i + 1 == count);
         };
-        frm.OnBuildDocument();
+        doc.Rebuild();
         DialogSeam::Exec(frm);
     }
     m_frm.NoteSortColumn = remembered;
