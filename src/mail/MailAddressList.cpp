@@ -29,8 +29,11 @@ QString shown(const QString& text) {
     return line;
 }
 
-QString quoted(QChar c) {
-    return u'"' + QString(c) + u'"';
+// "it holds a ..." for one character.
+QString holds(QChar c) {
+    if (c == u'"')
+        return QStringLiteral("it holds a quote mark");
+    return QStringLiteral("it holds a \"%1\"").arg(c);
 }
 
 // An address fit for MAIL FROM, RCPT TO and a header as it is: local@domain with no blank,
@@ -61,12 +64,12 @@ std::optional<QString> addressProblem(const QString& address) {
     static const QString specials = QStringLiteral("\"(),;:\\[]");
     for (QChar c : local)
         if (specials.contains(c))
-            return QStringLiteral("it holds a %1").arg(quoted(c));
+            return holds(c);
     const bool literal = domain.startsWith(u'[') && domain.endsWith(u']') && domain.size() > 2;
     const QString inner = literal ? domain.mid(1, domain.size() - 2) : domain;
     for (QChar c : inner)
         if (specials.contains(c) && !(literal && c == u':'))
-            return QStringLiteral("it holds a %1").arg(quoted(c));
+            return holds(c);
     if (!literal && inner.split(u'.').contains(QString()))
         return QStringLiteral("\"%1\" is not a domain name").arg(domain);
     return std::nullopt;

@@ -344,6 +344,8 @@ void TestMailCore::wrongRecipientIsNamed_data() {
     QTest::newRow("tab inside the address") << "jane\t@x.com"
                                             << "jane @x.com"
                                             << "it holds a control character";
+    QTest::newRow("address in quotes") << "\"jane@x.com\"" << "\"jane@x.com\""
+                                       << "it holds a quote mark";
     QTest::newRow("comment never closed") << "jane@x.com (Jane"
                                           << "jane@x.com (Jane"
                                           << "a \"(\" is never closed";
