@@ -26,8 +26,8 @@ public:
 
     QString Host;          // the "SMTPServer" setting
     QString SenderName;    // the user's name, shown with the sender's address
-    QString SenderAddress; // the sender
-    QString SendTo;        // recipients, separated by commas
+    QString SenderAddress; // the sender: an address, or Name <address>
+    QString SendTo;        // recipients, separated by commas or semicolons
     QString Subject;
     QString Attachment; // full path of one file to attach, or empty
     QString Body;
