@@ -353,10 +353,13 @@ private slots:
             }
             written = sent == flood.size();
         });
-        QTRY_COMPARE_WITH_TIMEOUT(delivered, total, 60000);
+        const bool all = QTest::qWaitFor([&delivered] { return delivered == total; }, 60000);
+        ::shutdown(fd, SHUT_RDWR);
         writer.join();
         ::close(fd);
         QVERIFY(written);
+        QCOMPARE(delivered, total);
+        QVERIFY(all);
         QVERIFY2(mostInOneTurn <= SingleInstance::BatchSize,
                  qPrintable(QString::number(mostInOneTurn)));
         QVERIFY(longestQueue <= SingleInstance::MaxQueued);

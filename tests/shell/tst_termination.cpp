@@ -136,9 +136,10 @@ private slots:
                 sent += n;
             }
         });
-        QTRY_VERIFY_WITH_TIMEOUT(sent > 1 << 20, 20000); // a megabyte is in
+        // A megabyte is in (the program reads on while it works through the flood).
+        const bool floodTaken = QTest::qWaitFor([&sent] { return sent > 1 << 20; }, 20000);
 
-        QCOMPARE(::kill(pid_t(organizer.processId()), SIGTERM), 0);
+        ::kill(pid_t(organizer.processId()), SIGTERM);
         // Well beyond what a save takes, well short of what the flood would take.
         const bool ended = organizer.waitForFinished(10000);
         if (!ended)
@@ -146,6 +147,7 @@ private slots:
         ::shutdown(fd, SHUT_RDWR);
         writer.join();
         ::close(fd);
+        QVERIFY2(floodTaken, "the flood was not read while it came");
         QVERIFY2(ended, "SIGTERM waited for the flood");
         QCOMPARE(organizer.exitStatus(), QProcess::NormalExit);
         QCOMPARE(organizer.exitCode(), 0);
