@@ -2,10 +2,11 @@
 // floods it with show and hide messages, against the same without a flood. Each run starts a
 // real organizer in a scratch data, settings and runtime folder.
 //
-//   dorvane_flood_bench [--runs N] [--sizes 0,199680,1048576]
+//   dorvane_flood_bench [--runs N] [--sizes 0,199680,1048576] [--program PATH]
 //
 // Sizes are the bytes of "4024\n4025\n" pairs written on the connection before SIGTERM is sent
-// (0: no flood). Prints the median and the slowest run per size, in milliseconds.
+// (0: no flood); the clock runs from SIGTERM, once the whole flood is written. Prints the median
+// and the slowest run per size, in milliseconds.
 
 #include "shell/SingleInstance.h"
 #include "storage/PreferenceStore.h"
@@ -45,6 +46,8 @@ int connectRaw(const QString& path) {
     return fd;
 }
 
+QString s_program = QStringLiteral(DORVANE_PROGRAM);
+
 // One run: the milliseconds from SIGTERM to the organizer's end, or -1 when it failed.
 double run(qint64 floodBytes) {
     QTemporaryDir root;
@@ -66,7 +69,7 @@ double run(qint64 floodBytes) {
 
     QProcess organizer;
     organizer.setProcessChannelMode(QProcess::ForwardedChannels);
-    organizer.start(QStringLiteral(DORVANE_PROGRAM), {QStringLiteral("/MINIMIZE")});
+    organizer.start(s_program, {QStringLiteral("/MINIMIZE")});
     if (!organizer.waitForStarted(30000))
         return -1;
     int fd = -1;
@@ -89,8 +92,8 @@ double run(qint64 floodBytes) {
             sent += n;
         }
     });
-    // The flood is in (or as much as the organizer takes before it pushes back).
-    QDeadlineTimer written(2000);
+    // The whole flood is written (the kernel took it, or the organizer read it).
+    QDeadlineTimer written(120000);
     while (sent < floodBytes && !written.hasExpired())
         QThread::msleep(5);
 
@@ -107,7 +110,13 @@ double run(qint64 floodBytes) {
         organizer.waitForFinished();
         return -1;
     }
-    return organizer.exitCode() == 0 ? ms : -1;
+    if (organizer.exitStatus() != QProcess::NormalExit || organizer.exitCode() != 0) {
+        std::fprintf(stderr, "the organizer ended %s with code %d after %.1f ms\n",
+                     organizer.exitStatus() == QProcess::NormalExit ? "normally" : "by a crash",
+                     organizer.exitCode(), ms);
+        return -1;
+    }
+    return ms;
 }
 
 } // namespace
@@ -120,6 +129,8 @@ int main(int argc, char* argv[]) {
     for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--runs")) {
             runs = qMax(1, arguments[++i].toInt());
+        } else if (arguments[i] == QLatin1String("--program")) {
+            s_program = arguments[++i];
         } else if (arguments[i] == QLatin1String("--sizes")) {
             sizes.clear();
             for (const QString& size : arguments[++i].split(u','))
