@@ -189,7 +189,8 @@ private slots:
             20000);
         // Alive, and still listening.
         QTest::qWait(300);
-        QCOMPARE(organizer.state(), QProcess::Running);
+        QVERIFY2(organizer.state() == QProcess::Running,
+                 "the organizer ended when its editor was closed");
         QCOMPARE(runLauncher(display, SingleInstance::ShowMainWindow), 0);
         QVERIFY(findWindow(display, QStringLiteral("^Dorvane 98$"), 30000));
         QVERIFY(endWithSigterm(organizer));

@@ -256,9 +256,9 @@ private slots:
         TestEnvironment env;
         RuntimeFolder runtime;
         PrepareQuietStart();
-        StartupSwitches switches;
-        switches.Minimize = true;
-        TfrmMain first(switches);
+        // Hidden from the tray (a /MINIMIZE start would hide it once more a second later).
+        TfrmMain first{StartupSwitches()};
+        first.itmHideDorvaneClick();
         QSignalSpy commands(first.MainWindow(), &TfrmDorvane::NewItemCommandRun);
 
         // The user answers whatever the editor brings up with the key, as at the desk.
@@ -279,9 +279,10 @@ private slots:
         QTRY_VERIFY(!QApplication::activeModalWidget());
         user.stop();
 
-        // Still alive and listening.
+        // Still alive and listening. (A new alarm may go off at once; its sound wait holds the
+        // message back for a few seconds.)
         QCOMPARE(runLauncher(SingleInstance::ShowMainWindow), 0);
-        QTRY_VERIFY(first.MainWindow()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(first.MainWindow()->isVisible(), 20000);
     }
 
     // A second start while the first copy is still starting (here: its load error box is open)

@@ -51,6 +51,10 @@ QString TfrmMain::FindNoteReader() {
 }
 
 void TfrmMain::FormCreate(const StartupSwitches& switches) {
+    // Resident: the last window closing (an editor from a launcher, say) is no reason to quit,
+    // and a quit ends the run as Terminate does (see eventFilter).
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QCoreApplication::setQuitLockEnabled(false);
     // The watchdog looks for the tray from the start, every three seconds until start-up ends.
     m_tmrCheckExplorer = new QTimer(this);
     m_tmrCheckExplorer->setObjectName(QStringLiteral("tmrCheckExplorer"));
@@ -304,8 +308,9 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
         terminate(false);
         return true;
     }
+    // Closing a window that is hidden already changes nothing: no question then.
     if (event->type() == QEvent::Close && watched == m_frmDorvane && !m_terminating &&
-        !SystemTrayAvailable()) {
+        m_frmDorvane->isVisible() && !SystemTrayAvailable()) {
         switch (askCloseWithoutTray()) {
         case KeepRunning:
             break;
