@@ -183,23 +183,21 @@ void TfrmGlimmet::KeepFrameOnScreen() {
                                       size, m_screenArea);
     m_frameShift = place - m_claimedPlace;
     m_placedAt = place;
-    m_placing.start();
     m_placingMoves = 3;
     move(place);
 }
 
-// While the window manager takes the window over, Qt's idea of where the frame sits may for a
-// moment be off by the caption bar (seen under Openbox: the frame's corner at the window's), so
-// that the move lands beside the place; and late news of where the window manager first put
-// the window may arrive after it. For a moment after placing, the window goes back to its place
-// when it is found elsewhere.
+// While the window manager takes the window over, two kinds of news may come after the window
+// was placed: late news of where it stood before (its claimed place), and, when Qt's idea of
+// the frame was off for a moment, a frame that landed one caption bar up and one border left of
+// the place. Either is put right; any other move is the user's.
 void TfrmGlimmet::KeepPlace() {
-    if (m_placingMoves <= 0 || pos() == m_placedAt || !FrameKnown())
+    const QPoint at = pos();
+    if (m_placingMoves <= 0 || at == m_placedAt || !FrameKnown())
         return;
-    if (m_placing.hasExpired(2000)) {
-        m_placingMoves = 0; // from now on a move is the user's
+    const QMargins frame = FrameMargins();
+    if (at != m_claimedPlace && at != m_placedAt - QPoint(frame.left(), frame.top()))
         return;
-    }
     --m_placingMoves;
     move(m_placedAt);
 }

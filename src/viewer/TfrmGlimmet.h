@@ -2,7 +2,6 @@
 
 #include "NoteAppearance.h"
 
-#include <QElapsedTimer>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -64,9 +63,8 @@ private:
     QPoint m_cursor;
     QRect m_screenArea;
     bool m_waitingForFrame = false;
-    // Where it was placed then, when, and how often it may still be put back there.
+    // Where it was placed then, and how often it may still be put back there.
     QPoint m_placedAt;
-    QElapsedTimer m_placing;
     int m_placingMoves = 0;
 
     // The other note windows open, and this one's place among them: the steps it stands from

@@ -25,8 +25,12 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
+#include <memory>
+#include <optional>
 #include <unistd.h>
+#include <vector>
 
 using namespace glimmet;
 
@@ -775,6 +779,12 @@ void TestGlimmet::openNotesStandOneStepApart() {
     windows[1].reset();
     windows.push_back(StartGlimmet({path}));
     QCOMPARE(windows.back()->frameGeometry().topLeft(), first + steps(direction));
+    // A note the user moved away leaves its place free; the record follows the window once it
+    // has rested a moment.
+    windows[0]->move(area.topLeft() + QPoint(1, 1));
+    QTest::qWait(1000);
+    windows.push_back(StartGlimmet({path}));
+    QCOMPARE(windows.back()->frameGeometry().topLeft(), first);
     // When all are closed, a note opens on the cursor again.
     windows.clear();
     windows.push_back(StartGlimmet({path}));
