@@ -147,8 +147,7 @@ QString MimePackage() {
 
 QString ExecLine(const QString& readerPath) {
     // Inside the quotes, ", `, $ and \ take a backslash; a percent sign is doubled. The whole
-    // value then takes the key file's own escaping, which doubles every backslash again. The
-    // "--" keeps a file whose name begins with "-" a file.
+    // value then takes the key file's own escaping, which doubles every backslash again.
     QString quoted;
     for (const QChar c : readerPath) {
         if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
@@ -157,7 +156,7 @@ QString ExecLine(const QString& readerPath) {
             quoted += u'%';
         quoted += c;
     }
-    QString line = u'"' + quoted + QStringLiteral("\" -- %f");
+    QString line = u'"' + quoted + QStringLiteral("\" %f");
     line.replace(u'\\', QStringLiteral("\\\\"));
     return line;
 }

@@ -310,11 +310,9 @@ void TestNoteFileTypes::openingANoteStartsTheReader() {
     open.start(opener, openArguments << file);
     QVERIFY(open.waitForFinished(30000));
     QVERIFY2(open.exitCode() == 0, TestEnvironment::readFile(log).constData());
-    // "--" before the file: a note whose name begins with "-" is still a note.
-    const QStringList commandLine{reader, QStringLiteral("--"), file};
-    QTRY_VERIFY2_WITH_TIMEOUT(!processesRunning(commandLine).isEmpty(),
+    QTRY_VERIFY2_WITH_TIMEOUT(!processesRunning({reader, file}).isEmpty(),
                               TestEnvironment::readFile(log).constData(), 20000);
-    m_started = processesRunning(commandLine);
+    m_started = processesRunning({reader, file});
     QCOMPARE(m_started.size(), 1);
     // The reader keeps running: its window stays until the user closes it.
     QTest::qWait(500);
