@@ -1,6 +1,5 @@
 #include "mail/MailMessage.h"
 
-#include "mail/MailError.h"
 #include "storage/SharedHelpers.h"
 
 #include <QRegularExpression>
@@ -17,10 +16,6 @@ bool isPrintableAscii(const QString& text) {
         if (c.unicode() < 0x20 || c.unicode() > 0x7E)
             return false;
     return true;
-}
-
-bool holdsLineBreak(const QString& text) {
-    return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0));
 }
 
 QList<QByteArray> encodedWords(const QString& text) {
@@ -85,50 +80,14 @@ QByteArray FormatMailbox(const MailAddress& mailbox) {
     return shownName + " <" + address + '>';
 }
 
-QList<MailAddress> ParseRecipients(const QString& sendTo) {
-    if (holdsLineBreak(sendTo))
-        throw MailError(
-            QStringLiteral(
-                "The recipients \"%1\" hold a line break, which a mail cannot carry: enter the "
-                "addresses on one line, separated by commas.")
-                .arg(OneLine(sendTo)));
-    static const QRegularExpression namedPattern(QStringLiteral("^(.*)<([^<>]*)>$"));
-    QList<MailAddress> recipients;
-    for (const QString& part : sendTo.split(u',')) {
-        const QString text = part.trimmed();
-        if (text.isEmpty())
-            continue;
-        MailAddress recipient;
-        const QRegularExpressionMatch named = namedPattern.match(text);
-        if (named.hasMatch()) {
-            recipient.Name = named.captured(1).trimmed();
-            if (recipient.Name.size() >= 2 && recipient.Name.startsWith(u'"') &&
-                recipient.Name.endsWith(u'"'))
-                recipient.Name = recipient.Name.mid(1, recipient.Name.size() - 2);
-            recipient.Address = named.captured(2).trimmed();
-        } else {
-            recipient.Address = text;
-        }
-        if (!recipient.Address.isEmpty())
-            recipients.append(recipient);
-    }
-    if (recipients.isEmpty())
-        throw MailError(QStringLiteral("The mail has no recipient."));
-    return recipients;
-}
-
 MailEnvelope BuildMailEnvelope(const QString& senderName, const QString& senderAddress,
                                const QString& sendTo, const QString& subject,
                                const QDateTime& date) {
-    const QString from = senderAddress.trimmed();
-    if (from.isEmpty())
-        throw MailError(QStringLiteral(
-            "No sender address is set: enter your e-mail address on the E-Mail tab of the "
-            "Options."));
-    if (holdsLineBreak(from))
-        throw MailError(
-            QStringLiteral("The sender address \"%1\" holds a line break.").arg(OneLine(from)));
+    MailAddress sender = ParseSenderAddress(senderAddress);
     const QList<MailAddress> recipients = ParseRecipients(sendTo);
+    if (!OneLine(senderName).trimmed().isEmpty())
+        sender.Name = senderName;
+    const QString& from = sender.Address;
 
     MailEnvelope envelope;
     envelope.From = from.toUtf8();
@@ -153,7 +112,7 @@ MailEnvelope BuildMailEnvelope(const QString& senderName, const QString& senderA
 
     envelope.Headers = {
         header("Date", date.toString(Qt::RFC2822Date).toLatin1()),
-        header("From", FormatMailbox({senderName, from})),
+        header("From", FormatMailbox(sender)),
         header("To", to),
         header("Subject", EncodeHeaderText(OneLine(subject))),
         header("Message-ID", '<' + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + '@' +

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mail/MailAddressList.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -7,12 +9,7 @@
 
 // What a mail carries besides its body parts: the envelope and the top-level headers, ready
 // for the wire. Nothing here can hold a CR, LF or NUL of the user's text: names and subjects
-// are single lines, and a recipients or sender text holding a line break is refused.
-
-struct MailAddress {
-    QString Name; // may be empty
-    QString Address;
-};
+// are single lines, and every address has been checked (MailAddressList.h).
 
 struct MailEnvelope {
     QByteArray From;           // the sender's address, for MAIL FROM
@@ -31,12 +28,9 @@ QByteArray EncodeHeaderText(const QString& text);
 // "address", or "Name" <address> with the name quoted or encoded.
 QByteArray FormatMailbox(const MailAddress& mailbox);
 
-// The recipients text split at commas, each part trimmed: a bare address or "Name <address>".
-// Raises MailError when the text holds a CR, LF or NUL, or names no recipient.
-QList<MailAddress> ParseRecipients(const QString& sendTo);
-
-// From (with the user's name when given), To, Subject, Date, Message-ID, MIME-Version and the
-// mailer header. Raises MailError for a bad sender address or recipients text.
+// From (with the user's name when given, else the name written with the sender address), To,
+// Subject, Date, Message-ID, MIME-Version and the mailer header. Raises MailError for a bad
+// sender address or recipients text, before anything is sent.
 MailEnvelope BuildMailEnvelope(const QString& senderName, const QString& senderAddress,
                                const QString& sendTo, const QString& subject,
                                const QDateTime& date);

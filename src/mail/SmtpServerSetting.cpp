@@ -42,9 +42,11 @@ SmtpServerSetting ParseServerSetting(const QString& setting) {
     QString rest = text;
     if (text.startsWith(QLatin1String("smtps://"), Qt::CaseInsensitive)) {
         server.ImplicitTls = true;
+        server.RequireTls = true;
         server.Port = 465;
         rest = text.mid(8);
     } else if (text.startsWith(QLatin1String("smtp://"), Qt::CaseInsensitive)) {
+        server.RequireTls = true;
         rest = text.mid(7);
     } else if (text.contains(QLatin1String("://"))) {
         refuse(text);

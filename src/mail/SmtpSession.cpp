@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -19,6 +20,9 @@ constexpr long kConnectTimeoutSeconds = 30;
 constexpr long kReplyTimeoutSeconds = 60;
 constexpr int kPollMilliseconds = 500;
 constexpr int kCancelGraceMilliseconds = 500;
+// Once QUIT is out nothing more can go wrong with the mail: a server slow to say goodbye is
+// not waited for long.
+constexpr std::chrono::seconds kQuitWait{5};
 
 // The commands whose replies matter; anything else sent (the lines of a login) is not looked at.
 bool isCommand(const QByteArray& word) {
@@ -119,11 +123,37 @@ SmtpSession::~SmtpSession() = default;
 
 void SmtpSession::Cancel() {
     m_cancelled = true;
-    std::lock_guard lock(m_mutex);
+    cutConnection();
+}
+
+void SmtpSession::shutDownSockets() {
     for (const int socket : m_sockets)
         ::shutdown(socket, SHUT_RDWR);
     if (m_multi)
         curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+}
+
+// Wherever the transfer waits or writes next, it fails at once: nothing more reaches the
+// server over this connection.
+void SmtpSession::cutConnection() {
+    std::lock_guard lock(m_mutex);
+    shutDownSockets();
+}
+
+// Runs beside Send: libcurl waits for the reply to QUIT inside its own calls, so only another
+// thread can end that wait.
+void SmtpSession::watchQuit() {
+    std::unique_lock lock(m_mutex);
+    while (!m_sendOver) {
+        if (!m_quitSent) {
+            m_quitWatch.wait(lock);
+            continue;
+        }
+        if (!m_quitWatch.wait_until(lock, *m_quitSent + kQuitWait, [this] { return m_sendOver; })) {
+            shutDownSockets();
+            m_quitSent.reset();
+        }
+    }
 }
 
 void SmtpSession::serverLine(const QByteArray& line) {
@@ -133,6 +163,9 @@ void SmtpSession::serverLine(const QByteArray& line) {
     if (!coded)
         return;
     const bool more = line.size() > 3 && line[3] == '-';
+    if (m_lastCommand == "EHLO" && line.startsWith("250") &&
+        text.mid(4).trimmed().compare(QLatin1String("STARTTLS"), Qt::CaseInsensitive) == 0)
+        m_offersStartTls = true;
     // A reply of several lines is kept as one: the first line whole, then the others' texts.
     if (m_reply.isEmpty())
         m_reply = more ? text.left(3) + u' ' + text.mid(4).trimmed() : text;
@@ -149,8 +182,15 @@ void SmtpSession::commandLine(const QByteArray& line) {
     const QByteArray word = line.trimmed().split(' ').value(0).toUpper();
     if (isCommand(word)) {
         m_lastCommand = word;
-        if (word == "QUIT" && m_events->Closing)
-            m_events->Closing();
+        if (word == "QUIT") {
+            {
+                std::lock_guard lock(m_mutex);
+                m_quitSent = std::chrono::steady_clock::now();
+            }
+            m_quitWatch.notify_all();
+            if (m_events->Closing)
+                m_events->Closing();
+        }
     }
 }
 
@@ -167,9 +207,20 @@ void SmtpSession::serverReply(int code, const QString& reply) {
         if (failure.isEmpty())
             failure = reply;
     }
+    if (m_lastCommand == "STARTTLS") {
+        if (code == 220) {
+            m_startTlsAccepted = true;
+        } else if (m_startTlsRefusal.isEmpty()) {
+            // Unless told to insist, libcurl would go on in plain text; this reply is seen
+            // before it sends the next command, which then fails on the cut connection.
+            m_startTlsRefusal = reply;
+            cutConnection();
+        }
+    }
     if (m_inData) {
         m_inData = false;
         if (code / 100 == 2) {
+            m_accepted = true;
             if (m_events->SendProgress)
                 m_events->SendProgress(100);
             if (m_events->AfterSend)
@@ -222,9 +273,10 @@ QString SmtpSession::Send(const SmtpRequest& request, const Events& events) {
     // Each mail has a connection of its own, closed (with QUIT) as soon as the mail is done.
     curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
     // A login is only ever made over TLS: without STARTTLS from the server, the exchange stops
-    // before the password is sent. Without a login, TLS is used whenever the server offers it.
-    curl_easy_setopt(curl, CURLOPT_USE_SSL,
-                     long(login || request.Server.ImplicitTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    // before the password is sent. smtp:// asks for TLS as well; a bare host uses it whenever
+    // the server offers it.
+    const bool requireTls = login || request.Server.ImplicitTls || request.Server.RequireTls;
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty())
@@ -276,6 +328,13 @@ QString SmtpSession::Send(const SmtpRequest& request, const Events& events) {
     curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
 
+    {
+        std::lock_guard lock(m_mutex);
+        m_sendOver = false;
+        m_quitSent.reset();
+    }
+    std::thread quitWatch(&SmtpSession::watchQuit, this);
+
     CURLM* multi = curl_multi_init();
     curl_multi_add_handle(multi, curl);
     {
@@ -313,22 +372,66 @@ QString SmtpSession::Send(const SmtpRequest& request, const Events& events) {
     curl_multi_cleanup(multi);
     curl_easy_cleanup(curl);
     curl_mime_free(mime);
+    {
+        std::lock_guard lock(m_mutex);
+        m_sendOver = true;
+    }
+    m_quitWatch.notify_all();
+    quitWatch.join();
     password.fill('\0');
     m_events = nullptr;
 
+    // Once the server has taken the message, the mail is out whatever came after.
+    if (m_accepted)
+        return QString();
     if (m_cancelled || result == CURLE_ABORTED_BY_CALLBACK)
         return kCancelled;
     if (result == CURLE_OK)
         return QString();
-    if (result == CURLE_USE_SSL_FAILED && login && !request.Server.ImplicitTls)
+    return failureText(result, errorBuffer, login, request);
+}
+
+QString SmtpSession::failureText(int code, const char* errorBuffer, bool login,
+                                 const SmtpRequest& request) const {
+    const auto result = CURLcode(code);
+    const QString library = errorBuffer[0] ? QString::fromUtf8(errorBuffer).trimmed()
+                                           : QString::fromUtf8(curl_easy_strerror(result));
+    if (!m_startTlsRefusal.isEmpty())
+        return QStringLiteral("The server refused to encrypt the connection (STARTTLS), so the "
+                              "mail was not sent: ") +
+               m_startTlsRefusal;
+    if (m_startTlsAccepted && m_lastCommand == "STARTTLS")
+        return QStringLiteral("The encrypted connection (STARTTLS) could not be set up, so the "
+                              "mail was not sent: ") +
+               library;
+    if (result == CURLE_USE_SSL_FAILED && !m_offersStartTls && !request.Server.ImplicitTls) {
+        if (login)
+            return QStringLiteral(
+                "The server offers no encrypted connection (STARTTLS), so the password was not "
+                "sent. Use \"smtps://\" in the server setting, or a server that supports "
+                "STARTTLS.");
         return QStringLiteral(
-            "The server offers no encrypted connection (STARTTLS), so the password was not "
-            "sent. Use \"smtps://\" in the server setting, or a server that supports STARTTLS.");
+            "The server offers no encrypted connection (STARTTLS), which \"smtp://\" in the "
+            "server setting asks for, so the mail was not sent. Use \"smtps://\", or write the "
+            "server without \"smtp://\" to let mail go unencrypted to it.");
+    }
     if (!m_firstFailure.isEmpty())
         return m_firstFailure;
+    // libcurl tells a connection that the server closed as a failed read or write ("response
+    // reading failed (errno: 115)"): say where in the exchange it happened.
+    if (result == CURLE_RECV_ERROR || result == CURLE_SEND_ERROR || result == CURLE_GOT_NOTHING) {
+        if (m_inData)
+            return QStringLiteral("The server closed the connection in the middle of the "
+                                  "message, so the mail was not sent.");
+        if (!m_greeted)
+            return QStringLiteral("The server closed the connection before its greeting, so "
+                                  "the mail was not sent.");
+        if (!m_lastCommand.isEmpty())
+            return QStringLiteral("The server closed the connection after the %1 command, so "
+                                  "the mail was not sent.")
+                .arg(QString::fromLatin1(m_lastCommand));
+    }
     if (!m_ehloFailure.isEmpty())
         return m_ehloFailure;
-    if (errorBuffer[0])
-        return QString::fromUtf8(errorBuffer).trimmed();
-    return QString::fromUtf8(curl_easy_strerror(result));
+    return library;
 }

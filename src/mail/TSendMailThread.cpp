@@ -17,6 +17,8 @@
 namespace {
 
 const QString kCancelled = QStringLiteral("Cancelled by user");
+const QString kProgramClosing = QStringLiteral("Cancelled: the program was closing.");
+constexpr int kClosingWaitMs = 3000;
 constexpr qint64 kReadChunk = 256 * 1024;
 
 } // namespace
@@ -41,14 +43,10 @@ void TSendMailThread::Start() {
         return;
     SmtpSession::InitializeLibrary();
     connect(this, &QThread::finished, this, &TSendMailThread::finish);
-    // At the program's end a job still sending is stopped quietly: the thread must not outlive
-    // the program's objects.
+    // At the program's end a job still sending is stopped: the thread must not outlive the
+    // program's objects, and whoever waits for the mail learns why it did not go.
     if (QCoreApplication* app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
-            m_reported = true;
-            m_session.Cancel();
-            wait(3000);
-        });
+        connect(app, &QCoreApplication::aboutToQuit, this, &TSendMailThread::programClosing);
     MailJobFrontEnd* frontEnd = MailJobFrontEnd::Current();
     if (ShowProgress && frontEnd)
         frontEnd->ShowProgressWindow(*this);
@@ -80,15 +78,36 @@ void TSendMailThread::startSending() {
 }
 
 void TSendMailThread::Cancel() {
+    cancelWith(kCancelled);
+}
+
+void TSendMailThread::cancelWith(const QString& reason) {
     // Too late once the thread has ended: its outcome is on its way.
     if (m_state == State::Done || m_reported || (m_state == State::Sending && isFinished()))
         return;
+    // A mail the server has taken is out: the job only stops waiting for the goodbye.
+    if (m_session.MessageAccepted()) {
+        m_session.Cancel();
+        return;
+    }
+    m_cancelReason = reason;
     m_session.Cancel();
-    reportFailure(kCancelled);
+    reportFailure(reason);
     if (m_state != State::Sending) {
-        m_error = kCancelled;
+        m_error = reason;
         finish();
     }
+}
+
+void TSendMailThread::programClosing() {
+    // The event loop is over: an outcome still queued would never arrive, so it is taken now.
+    if (m_state == State::Sending && isFinished()) {
+        finish();
+        return;
+    }
+    cancelWith(kProgramClosing);
+    if (m_state == State::Sending && wait(kClosingWaitMs))
+        finish();
 }
 
 void TSendMailThread::setStatus(const QString& status) {
@@ -116,6 +135,10 @@ void TSendMailThread::run() {
     }
     Password.fill(u'\0');
     Password.clear();
+    // Whatever the cut connection made libcurl say, the job was cancelled (the text was set
+    // before the session was told, so it is there to read).
+    if (!m_error.isEmpty() && m_session.Cancelled() && !m_cancelReason.isEmpty())
+        m_error = m_cancelReason;
     if (m_error.isEmpty())
         m_sent = true;
     else
@@ -201,7 +224,6 @@ void TSendMailThread::finish() {
     m_state = State::Done;
     if (!m_sent && !m_error.isEmpty())
         reportFailure(m_error);
-    const QString error = m_session.Cancelled() ? kCancelled : m_error;
-    emit MailDone(m_sent, m_sent ? QString() : error);
+    emit MailDone(m_sent, m_sent ? QString() : m_error);
     deleteLater();
 }

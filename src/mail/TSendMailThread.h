@@ -14,7 +14,8 @@
 //
 // Everything that reaches windows or the caller runs on the main thread: the progress window
 // follows StatusChanged, and a failure is handed to OnFailure, or shown in a message box when
-// the caller gave none.
+// the caller gave none. A job still running when the program ends is stopped and reports
+// "Cancelled: the program was closing." the same way.
 class TSendMailThread : public QThread {
     Q_OBJECT
 public:
@@ -25,8 +26,8 @@ public:
 
     QString Host;          // the "SMTPServer" setting
     QString SenderName;    // the user's name, shown with the sender's address
-    QString SenderAddress; // the sender
-    QString SendTo;        // recipients, separated by commas
+    QString SenderAddress; // the sender: an address, or Name <address>
+    QString SendTo;        // recipients, separated by commas or semicolons
     QString Subject;
     QString Attachment; // full path of one file to attach, or empty
     QString Body;
@@ -50,7 +51,8 @@ public:
 
     // Main thread, once: shows the progress window (when ShowProgress) and starts sending.
     void Start();
-    // Main thread: stops the job (the progress window's Cancel) and reports "Cancelled by user".
+    // Main thread: stops the job (the progress window's Cancel) and reports "Cancelled by user",
+    // unless the server has already taken the mail.
     void Cancel();
 
 signals:
@@ -68,6 +70,8 @@ private:
     void setProgress(int minimum, int maximum, int position);
     void sendMail();
     void readAttachment(SmtpRequest& request);
+    void cancelWith(const QString& reason);
+    void programClosing();
     void reportFailure(const QString& error);
     void finish();
 
@@ -79,6 +83,7 @@ private:
     int m_maximum = 0;
     int m_position = 0;
     QString m_error;
+    QString m_cancelReason; // what a cancelled job reports
     bool m_sent = false;
     bool m_reported = false;
 };

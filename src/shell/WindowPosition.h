@@ -1,18 +1,30 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QRect>
 
 class PreferenceStore;
 
-// Where the main window was: "Top", "Left", "Width", "Height" as decimal text and
-// "MyWindowState" "True" or "False", under the program key + "Dorvane98.INI\frmDorvane\".
-// A maximized window stores only "MyWindowState" = "True", so its last normal bounds stay.
+// Where the main window was, under the program key + "Dorvane98.INI\frmDorvane\":
+// - "Geometry": the whole frame as QWidget::saveGeometry() gives it (base64 text), restoring the
+//   frame and the title bar where they were, maximized or not;
+// - "Top", "Left" (the frame's top-left corner), "Width", "Height" (the inner size) as decimal
+//   text and "MyWindowState" "True" or "False", written beside it for older versions and read
+//   when no "Geometry" was stored yet, so that a position kept by an older version is not lost.
+//   A maximized window stores only "MyWindowState" = "True" there, so its last normal bounds stay.
+// Nothing stored at all (the first run): the window manager places the window.
 struct WindowPosition {
-    QRect Bounds;
+    QByteArray Geometry;
+    QRect Bounds;           // the older values; valid only with HasBounds
+    bool HasBounds = false; // all four numbers are stored and readable
     bool Maximized = false;
 
     static QString KeyPath();
-    // Each number falls back to its part of `defaults` when missing or not a number.
-    static WindowPosition Load(PreferenceStore& store, const QRect& defaults);
+    static WindowPosition Load(PreferenceStore& store);
     void Save(PreferenceStore& store) const;
+
+    // `frame` moved (and shrunk where needed) to lie wholly on the screen it overlaps most, or
+    // on the first of `screens` when it overlaps none; unchanged when it is wholly on one.
+    static QRect KeptOnScreen(const QRect& frame, const QList<QRect>& screens);
 };

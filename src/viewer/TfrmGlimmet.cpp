@@ -3,6 +3,7 @@
 #include "ExpandLongPath.h"
 #include "GlimmetArtwork.h"
 #include "NoteFileText.h"
+#include "NoteWindowRecord.h"
 #include "WallpaperPanel.h"
 #include "WindowPlacement.h"
 
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace glimmet {
 
@@ -35,6 +37,11 @@ TfrmGlimmet::TfrmGlimmet(const QString& argument)
     setObjectName(QStringLiteral("frmGlimmet"));
     // Qt leaves tool windows out of "last window closed"; closing this one ends the program.
     setAttribute(Qt::WA_QuitOnClose);
+    // A window being dragged moves many times a second; its record follows once it rests.
+    m_recordTimer = new QTimer(this);
+    m_recordTimer->setSingleShot(true);
+    m_recordTimer->setInterval(200);
+    connect(m_recordTimer, &QTimer::timeout, this, &TfrmGlimmet::RecordPlace);
     CreateControls();
     resize(kWindowSize);
     PlaceOnScreen();
@@ -44,6 +51,8 @@ TfrmGlimmet::TfrmGlimmet(const QString& argument)
     m_kind = NoteKindOfPath(m_path);
     ApplyAppearance();
 }
+
+TfrmGlimmet::~TfrmGlimmet() = default;
 
 void TfrmGlimmet::CreateControls() {
     setAutoFillBackground(true);
@@ -124,8 +133,22 @@ void TfrmGlimmet::PlaceOnScreen() {
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     m_screenArea = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), kWindowSize);
-    m_waitingForFrame = FrameMargins().isNull();
-    move(PlaceOnCursor(m_cursor, frameGeometry().size(), m_screenArea));
+    m_waitingForFrame = !FrameKnown();
+    const QSize size = frameGeometry().size();
+    const QPoint first = PlaceOnCursor(m_cursor, size, m_screenArea);
+
+    // Notes opened at the same moment take their places one after the other.
+    m_record = std::make_unique<NoteWindowRecord>();
+    const auto lock = m_record->Lock();
+    m_cascadeSteps =
+        CascadeSteps(first, size, m_record->OtherPlaces(lock != nullptr), m_screenArea);
+    m_claimedPlace = first + QPoint(m_cascadeSteps, m_cascadeSteps) * kCascadeStep;
+    move(m_claimedPlace);
+    m_record->Claim(m_claimedPlace);
+}
+
+void TfrmGlimmet::RecordPlace() {
+    m_record->Claim(pos() - m_frameShift);
 }
 
 QMargins TfrmGlimmet::FrameMargins() const {
@@ -135,22 +158,58 @@ QMargins TfrmGlimmet::FrameMargins() const {
                     outer.right() - inner.right(), outer.bottom() - inner.bottom());
 }
 
+// While the window manager takes the window over, Qt may for a moment report a frame smaller than
+// the window itself (seen under Openbox: the frame 1 x 1 at the screen's corner); that is no
+// frame yet, and placing the window by it would throw it across the screen.
+bool TfrmGlimmet::FrameKnown() const {
+    const QMargins margins = FrameMargins();
+    return !margins.isNull() && margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 &&
+           margins.bottom() >= 0;
+}
+
 // Before the window is shown its frame is unknown; when the window manager adds it, the window
-// is placed once more from the same cursor position with its real outer size, so that a note
-// opened near the bottom right corner does not end up with its lower edge under the screen's
-// edge. Later moves and resizes belong to the user.
+// is placed once more from the same cursor position with its real outer size, the same steps
+// along, so that a note opened near the bottom right corner does not end up with its lower edge
+// under the screen's edge. Later moves and resizes belong to the user.
 void TfrmGlimmet::KeepFrameOnScreen() {
-    if (!m_waitingForFrame || FrameMargins().isNull())
+    if (!m_waitingForFrame || !FrameKnown())
         return;
     m_waitingForFrame = false;
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
-    move(PlaceOnCursor(m_cursor, frameGeometry().size(), m_screenArea));
+    const QSize size = frameGeometry().size();
+    const QPoint place = KeepOnScreen(PlaceOnCursor(m_cursor, size, m_screenArea) +
+                                          QPoint(m_cascadeSteps, m_cascadeSteps) * kCascadeStep,
+                                      size, m_screenArea);
+    m_frameShift = place - m_claimedPlace;
+    m_placedAt = place;
+    m_placingMoves = 3;
+    move(place);
+}
+
+// While the window manager takes the window over, two kinds of news may come after the window
+// was placed: late news of where it stood before (its claimed place), and, when Qt's idea of
+// the frame was off for a moment, a frame that landed one caption bar up and one border left of
+// the place. Either is put right; any other move is the user's.
+void TfrmGlimmet::KeepPlace() {
+    const QPoint at = pos();
+    if (m_placingMoves <= 0 || at == m_placedAt || !FrameKnown())
+        return;
+    const QMargins frame = FrameMargins();
+    if (at != m_claimedPlace && at != m_placedAt - QPoint(frame.left(), frame.top()))
+        return;
+    --m_placingMoves;
+    move(m_placedAt);
 }
 
 void TfrmGlimmet::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
+    KeepPlace();
     KeepFrameOnScreen();
+    // Until the frame is known the claim stands as made; a window without a window manager
+    // never moves.
+    if (!m_waitingForFrame)
+        m_recordTimer->start();
 }
 
 void TfrmGlimmet::resizeEvent(QResizeEvent* event) {

@@ -8,10 +8,14 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class QPlainTextEdit;
+class QTimer;
 
 namespace glimmet {
 
+class NoteWindowRecord;
 class WallpaperPanel;
 
 // The reader window: one note file, shown read-only in a small stay-on-top window coloured by
@@ -20,8 +24,10 @@ class TfrmGlimmet : public QWidget {
     Q_OBJECT
 public:
     // Builds the window for the note file named on the command line, centred on the mouse
-    // cursor, with the note's name as caption and the colour and banner of its extension.
+    // cursor, with the note's name as caption and the colour and banner of its extension. When
+    // other notes are open there, it stands a step further along, so that it hides none of them.
     explicit TfrmGlimmet(const QString& argument);
+    ~TfrmGlimmet() override;
 
     // Reads the whole note file into the memo. False, with the reason in error, when the file
     // cannot be read.
@@ -39,7 +45,10 @@ private:
     void ApplyAppearance();
     void PlaceOnScreen();
     void KeepFrameOnScreen();
+    void KeepPlace();
     QMargins FrameMargins() const;
+    bool FrameKnown() const;
+    void RecordPlace();
 
     QString m_path;
     NoteKind m_kind = NoteKind::Normal;
@@ -54,6 +63,18 @@ private:
     QPoint m_cursor;
     QRect m_screenArea;
     bool m_waitingForFrame = false;
+    // Where it was placed then, and how often it may still be put back there.
+    QPoint m_placedAt;
+    int m_placingMoves = 0;
+
+    // The other note windows open, and this one's place among them: the steps it stands from
+    // its first place, the place it claimed before its frame was known (the others claim theirs
+    // the same way, so claims compare like with like) and how far the frame then moved it.
+    std::unique_ptr<NoteWindowRecord> m_record;
+    int m_cascadeSteps = 0;
+    QPoint m_claimedPlace;
+    QPoint m_frameShift;
+    QTimer* m_recordTimer = nullptr;
 };
 
 } // namespace glimmet

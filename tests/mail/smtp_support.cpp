@@ -17,8 +17,48 @@
 #include <csignal>
 
 namespace {
+
 const QString kPython = QStringLiteral("/usr/bin/python3");
+
+// Starts one of the test servers' scripts and waits for its "READY <port>" line.
+int startServerScript(QProcess& process, const QStringList& arguments, QString& error) {
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    // The server ends with the test, even when the test crashes.
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    process.start(kPython, arguments);
+    if (!process.waitForStarted(10000)) {
+        error = QStringLiteral("%1 does not start: %2").arg(kPython, process.errorString());
+        return 0;
+    }
+    QByteArray output;
+    QElapsedTimer timer;
+    timer.start();
+    while (!output.contains('\n') && timer.elapsed() < 20000) {
+        if (!process.waitForReadyRead(500) && process.state() == QProcess::NotRunning)
+            break;
+        output += process.readAllStandardOutput();
+    }
+    const QByteArray line = output.trimmed();
+    if (!line.startsWith("READY ")) {
+        error =
+            QStringLiteral("The SMTP server did not start: %1 %2")
+                .arg(QString::fromUtf8(output), QString::fromUtf8(process.readAllStandardError()));
+        return 0;
+    }
+    return line.mid(6).toInt();
 }
+
+void stopServerScript(QProcess& process) {
+    if (process.state() != QProcess::NotRunning) {
+        process.terminate();
+        if (!process.waitForFinished(5000)) {
+            process.kill();
+            process.waitForFinished(2000);
+        }
+    }
+}
+
+} // namespace
 
 QString SmtpTestServer::script() {
     return QDir::cleanPath(QStringLiteral(DORVANE_TEST_DATA "/../mail/smtp_server.py"));
@@ -29,13 +69,7 @@ SmtpTestServer::SmtpTestServer() = default;
 SmtpTestServer::SmtpTestServer(const Options& options) : m_options(options) {}
 
 SmtpTestServer::~SmtpTestServer() {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(2000);
-        }
-    }
+    stopServerScript(m_process);
 }
 
 bool SmtpTestServer::start() {
@@ -51,30 +85,7 @@ bool SmtpTestServer::start() {
         arguments << QStringLiteral("--reject") << m_options.reject;
     if (m_options.barrier > 0)
         arguments << QStringLiteral("--barrier") << QString::number(m_options.barrier);
-    m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    // The server ends with the test, even when the test crashes.
-    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    m_process.start(kPython, arguments);
-    if (!m_process.waitForStarted(10000)) {
-        m_error = QStringLiteral("%1 does not start: %2").arg(kPython, m_process.errorString());
-        return false;
-    }
-    QByteArray output;
-    QElapsedTimer timer;
-    timer.start();
-    while (!output.contains('\n') && timer.elapsed() < 20000) {
-        if (!m_process.waitForReadyRead(500) && m_process.state() == QProcess::NotRunning)
-            break;
-        output += m_process.readAllStandardOutput();
-    }
-    const QByteArray line = output.trimmed();
-    if (!line.startsWith("READY ")) {
-        m_error = QStringLiteral("The SMTP server did not start: %1 %2")
-                      .arg(QString::fromUtf8(output),
-                           QString::fromUtf8(m_process.readAllStandardError()));
-        return false;
-    }
-    m_port = line.mid(6).toInt();
+    m_port = startServerScript(m_process, arguments, m_error);
     return m_port > 0;
 }
 
@@ -107,6 +118,30 @@ QList<SmtpTestServer::Mail> SmtpTestServer::mails() const {
 
 QStringList SmtpTestServer::authLog() const {
     QFile file(m_out.filePath(QStringLiteral("auth.log")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+HostileSmtpServer::~HostileSmtpServer() {
+    stopServerScript(m_process);
+}
+
+bool HostileSmtpServer::start() {
+    const QString script =
+        QDir::cleanPath(QStringLiteral(DORVANE_TEST_DATA "/../mail/hostile_smtp.py"));
+    m_port = startServerScript(
+        m_process,
+        {script, QStringLiteral("--out"), m_out.path(), QStringLiteral("--mode"), m_mode}, m_error);
+    return m_port > 0;
+}
+
+QString HostileSmtpServer::hostPort() const {
+    return QStringLiteral("127.0.0.1:%1").arg(m_port);
+}
+
+QStringList HostileSmtpServer::commands() const {
+    QFile file(m_out.filePath(QStringLiteral("commands.log")));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);

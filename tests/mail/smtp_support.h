@@ -54,6 +54,28 @@ private:
     QString m_error;
 };
 
+// An SMTP server that misbehaves on purpose (hostile_smtp.py) on 127.0.0.1 and a free port,
+// stopped when the object goes. It records every command line it gets.
+class HostileSmtpServer {
+public:
+    // refuse-starttls, break-starttls, close-in-data or silent-quit (see hostile_smtp.py).
+    explicit HostileSmtpServer(const QString& mode) : m_mode(mode) {}
+    ~HostileSmtpServer();
+
+    bool start(); // false with errorText()
+    QString errorText() const { return m_error; }
+    QString hostPort() const; // "127.0.0.1:<port>"
+    // The command lines that reached the server, oldest first.
+    QStringList commands() const;
+
+private:
+    QString m_mode;
+    QTemporaryDir m_out;
+    QProcess m_process;
+    int m_port = 0;
+    QString m_error;
+};
+
 // Test certificates made with the openssl command in a temporary folder: a certificate
 // authority, a server certificate for 127.0.0.1 signed by it, one signed by it for another
 // name, and a self-signed one for 127.0.0.1.

@@ -3,6 +3,7 @@
 #include "TestEnvironment.h"
 
 #include "mail/EMailHistory.h"
+#include "mail/MailAddressList.h"
 #include "mail/MailError.h"
 #include "mail/MailMessage.h"
 #include "mail/MailSettings.h"
@@ -48,6 +49,12 @@ private slots:
 
     void recipients_data();
     void recipients();
+    void wrongRecipientIsNamed_data();
+    void wrongRecipientIsNamed();
+    void senderAddress_data();
+    void senderAddress();
+    void senderNameGoesIntoTheFromHeader_data();
+    void senderNameGoesIntoTheFromHeader();
 
     void settingsLiveUnderEMail();
 };
@@ -166,38 +173,41 @@ void TestMailCore::serverSetting_data() {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("url");
     QTest::addColumn<bool>("implicitTls");
+    QTest::addColumn<bool>("requireTls");
 
     QTest::newRow("host") << "mail.example.com"
-                          << "smtp://mail.example.com:25" << false;
+                          << "smtp://mail.example.com:25" << false << false;
     QTest::newRow("blanks around") << "  mail.example.com "
-                                   << "smtp://mail.example.com:25" << false;
+                                   << "smtp://mail.example.com:25" << false << false;
     QTest::newRow("host:port") << "mail.example.com:587"
-                               << "smtp://mail.example.com:587" << false;
+                               << "smtp://mail.example.com:587" << false << false;
     QTest::newRow("address") << "127.0.0.1"
-                             << "smtp://127.0.0.1:25" << false;
+                             << "smtp://127.0.0.1:25" << false << false;
     QTest::newRow("smtp://") << "smtp://mail.example.com"
-                             << "smtp://mail.example.com:25" << false;
+                             << "smtp://mail.example.com:25" << false << true;
     QTest::newRow("SMTP:// with port and slash") << "SMTP://mail.example.com:2525/"
-                                                 << "smtp://mail.example.com:2525" << false;
+                                                 << "smtp://mail.example.com:2525" << false << true;
     QTest::newRow("smtps://") << "smtps://mail.example.com"
-                              << "smtps://mail.example.com:465" << true;
+                              << "smtps://mail.example.com:465" << true << true;
     QTest::newRow("smtps:// with port") << "smtps://mail.example.com:4650"
-                                        << "smtps://mail.example.com:4650" << true;
+                                        << "smtps://mail.example.com:4650" << true << true;
     QTest::newRow("IPv6") << "[::1]:2525"
-                          << "smtp://[::1]:2525" << false;
+                          << "smtp://[::1]:2525" << false << false;
     QTest::newRow("IPv6 smtp://") << "smtp://[::1]"
-                                  << "smtp://[::1]:25" << false;
+                                  << "smtp://[::1]:25" << false << true;
     QTest::newRow("international name") << "bücher.example"
-                                        << "smtp://xn--bcher-kva.example:25" << false;
+                                        << "smtp://xn--bcher-kva.example:25" << false << false;
 }
 
 void TestMailCore::serverSetting() {
     QFETCH(QString, setting);
     QFETCH(QString, url);
     QFETCH(bool, implicitTls);
+    QFETCH(bool, requireTls);
     const SmtpServerSetting server = ParseServerSetting(setting);
     QCOMPARE(server.Url(), url);
     QCOMPARE(server.ImplicitTls, implicitTls);
+    QCOMPARE(server.RequireTls, requireTls);
 }
 
 void TestMailCore::badServerSetting_data() {
@@ -244,6 +254,30 @@ void TestMailCore::recipients_data() {
     QTest::newRow("name and address")
         << "Jane Doe <jane@x.com>, \"Bob\" < bob@y.org >" << QStringList{"Jane Doe", "Bob"}
         << QStringList{"jane@x.com", "bob@y.org"};
+    QTest::newRow("comma inside a quoted name")
+        << "\"Doe, Jane\" <jane@example.com>" << QStringList{"Doe, Jane"}
+        << QStringList{"jane@example.com"};
+    QTest::newRow("semicolons") << "a@x.com; b@y.org;c@z.net" << QStringList{"", "", ""}
+                                << QStringList{"a@x.com", "b@y.org", "c@z.net"};
+    QTest::newRow("commas and semicolons, empty entries")
+        << ";a@x.com,; ,\"Smith; John\" <j@y.org>;" << QStringList{"", "Smith; John"}
+        << QStringList{"a@x.com", "j@y.org"};
+    QTest::newRow("escapes in a quoted name")
+        << "\"Jane \\\"JD\\\" Doe \\\\ Co\" <jd@x.com>" << QStringList{"Jane \"JD\" Doe \\ Co"}
+        << QStringList{"jd@x.com"};
+    QTest::newRow("name in words and quotes")
+        << "Jane \"the Boss\"   Doe <jd@x.com>" << QStringList{"Jane the Boss Doe"}
+        << QStringList{"jd@x.com"};
+    QTest::newRow("comment after a bare address")
+        << "jane@x.com (Jane (JD) Doe), b@y.org" << QStringList{"Jane (JD) Doe", ""}
+        << QStringList{"jane@x.com", "b@y.org"};
+    QTest::newRow("angle brackets alone")
+        << "<jane@x.com>" << QStringList{""} << QStringList{"jane@x.com"};
+    QTest::newRow("non-ASCII name and domain")
+        << "Jürgen Müller <j@bücher.example>" << QStringList{"Jürgen Müller"}
+        << QStringList{"j@bücher.example"};
+    QTest::newRow("address literal") << "root@[192.168.0.1], r@[IPv6:::1]" << QStringList{"", ""}
+                                     << QStringList{"root@[192.168.0.1]", "r@[IPv6:::1]"};
 }
 
 void TestMailCore::recipients() {
@@ -258,6 +292,165 @@ void TestMailCore::recipients() {
     }
     QCOMPARE(gotNames, names);
     QCOMPARE(gotAddresses, addresses);
+}
+
+void TestMailCore::wrongRecipientIsNamed_data() {
+    QTest::addColumn<QString>("sendTo");
+    QTest::addColumn<QString>("entry");  // as the message shows it
+    QTest::addColumn<QString>("reason"); // after "is not an e-mail address: "
+
+    QTest::newRow("parameter after the address") << "bob@x.com> NOTIFY=SUCCESS"
+                                                 << "bob@x.com> NOTIFY=SUCCESS"
+                                                 << "it holds an angle bracket";
+    QTest::newRow("second entry, name without brackets") << "ok@x.com, Jane Doe jane@x.com"
+                                                         << "Jane Doe jane@x.com"
+                                                         << "it holds a blank";
+    QTest::newRow("quote never closed") << "ok@x.com; \"Doe, Jane <jane@x.com>"
+                                        << "\"Doe, Jane <jane@x.com>"
+                                        << "a quote is never closed";
+    QTest::newRow("angle bracket never closed") << "Jane <jane@x.com, ok@x.com"
+                                                << "Jane <jane@x.com, ok@x.com"
+                                                << "a \"<\" is never closed";
+    QTest::newRow("text after the brackets") << "Jane <jane@x.com> NOTIFY=NEVER, ok@x.com"
+                                             << "Jane <jane@x.com> NOTIFY=NEVER"
+                                             << "text follows the address in angle brackets";
+    QTest::newRow("two addresses in brackets") << "<a@x.com> <b@x.com>"
+                                               << "<a@x.com> <b@x.com>"
+                                               << "text follows the address in angle brackets";
+    QTest::newRow("no at sign") << "ok@x.com, jane"
+                                << "jane"
+                                << "it has no \"@\"";
+    QTest::newRow("two at signs") << "a@b@x.com"
+                                  << "a@b@x.com"
+                                  << "it holds more than one \"@\"";
+    QTest::newRow("nothing before the at sign") << "@x.com"
+                                                << "@x.com"
+                                                << "nothing comes before the \"@\"";
+    QTest::newRow("nothing after the at sign") << "Jane <jane@>"
+                                               << "Jane <jane@>"
+                                               << "nothing comes after the \"@\"";
+    QTest::newRow("empty domain part") << "jane@x..com"
+                                       << "jane@x..com"
+                                       << "\"x..com\" is not a domain name";
+    QTest::newRow("empty brackets") << "Jane <>"
+                                    << "Jane <>"
+                                    << "the address is empty";
+    QTest::newRow("comment alone") << "(nobody)"
+                                   << "(nobody)"
+                                   << "the address is empty";
+    QTest::newRow("comma inside the brackets") << "Jane <jane,doe@x.com>"
+                                               << "Jane <jane,doe@x.com>"
+                                               << "it holds a \",\"";
+    QTest::newRow("tab inside the address") << "jane\t@x.com"
+                                            << "jane @x.com"
+                                            << "it holds a control character";
+    QTest::newRow("address in quotes") << "\"jane@x.com\"" << "\"jane@x.com\""
+                                       << "it holds a quote mark";
+    QTest::newRow("comment never closed") << "jane@x.com (Jane"
+                                          << "jane@x.com (Jane"
+                                          << "a \"(\" is never closed";
+    QTest::newRow("SMTP command in the address") << "<a@x.com>RCPT TO:<b@y.com>"
+                                                 << "<a@x.com>RCPT TO:<b@y.com>"
+                                                 << "text follows the address in angle brackets";
+}
+
+void TestMailCore::wrongRecipientIsNamed() {
+    QFETCH(QString, sendTo);
+    QFETCH(QString, entry);
+    QFETCH(QString, reason);
+    try {
+        ParseRecipients(sendTo);
+        QFAIL("the recipients were taken");
+    } catch (const MailError& error) {
+        QCOMPARE(error.text(), QStringLiteral("The recipient \"%1\" is not an e-mail address: %2.")
+                                   .arg(entry, reason));
+    }
+}
+
+void TestMailCore::senderAddress_data() {
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("error"); // a part of the error text; empty: taken
+
+    QTest::newRow("bare") << " me@example.com "
+                          << ""
+                          << "me@example.com"
+                          << "";
+    QTest::newRow("name and address") << "Jane Doe <jane@example.com>"
+                                      << "Jane Doe"
+                                      << "jane@example.com"
+                                      << "";
+    QTest::newRow("quoted name with a comma") << "\"Doe, Jane\" <jane@example.com>"
+                                              << "Doe, Jane"
+                                              << "jane@example.com"
+                                              << "";
+    QTest::newRow("empty") << "  "
+                           << ""
+                           << ""
+                           << "No sender address is set";
+    QTest::newRow("line break") << "me@example.com\r\nRCPT TO:<x@y.com>"
+                                << ""
+                                << ""
+                                << "holds a line break";
+    QTest::newRow("two addresses") << "me@example.com, you@example.com"
+                                   << ""
+                                   << ""
+                                   << "is not one e-mail address";
+    QTest::newRow("not an address") << "Jane Doe"
+                                    << ""
+                                    << ""
+                                    << "The sender address \"Jane Doe\" is not an e-mail "
+                                       "address: it holds a blank.";
+    QTest::newRow("parameter after the address") << "me@example.com> SIZE=1"
+                                                 << ""
+                                                 << ""
+                                                 << "it holds an angle bracket";
+}
+
+void TestMailCore::senderAddress() {
+    QFETCH(QString, sender);
+    QFETCH(QString, name);
+    QFETCH(QString, address);
+    QFETCH(QString, error);
+    try {
+        const MailAddress parsed = ParseSenderAddress(sender);
+        QVERIFY2(error.isEmpty(), "a wrong sender was taken");
+        QCOMPARE(parsed.Name, name);
+        QCOMPARE(parsed.Address, address);
+    } catch (const MailError& refused) {
+        QVERIFY2(!error.isEmpty(), qPrintable(refused.text()));
+        QVERIFY2(refused.text().contains(error), qPrintable(refused.text()));
+    }
+}
+
+void TestMailCore::senderNameGoesIntoTheFromHeader_data() {
+    QTest::addColumn<QString>("senderName");
+    QTest::addColumn<QString>("senderAddress");
+    QTest::addColumn<QByteArray>("from");
+
+    QTest::newRow("the name setting")
+        << "John Smith"
+        << "john@example.com" << QByteArray("\"John Smith\" <john@example.com>");
+    QTest::newRow("the name typed with the address")
+        << ""
+        << "John Smith <john@example.com>" << QByteArray("\"John Smith\" <john@example.com>");
+    QTest::newRow("the name setting wins")
+        << "J. Smith"
+        << "John Smith <john@example.com>" << QByteArray("\"J. Smith\" <john@example.com>");
+    QTest::newRow("no name") << " "
+                             << "john@example.com" << QByteArray("john@example.com");
+}
+
+void TestMailCore::senderNameGoesIntoTheFromHeader() {
+    QFETCH(QString, senderName);
+    QFETCH(QString, senderAddress);
+    QFETCH(QByteArray, from);
+    const MailEnvelope envelope =
+        BuildMailEnvelope(senderName, senderAddress, QStringLiteral("you@example.com"),
+                          QStringLiteral("Subject"), QDateTime::currentDateTime());
+    QCOMPARE(envelope.From, QByteArray("john@example.com"));
+    QVERIFY(envelope.Headers.contains("From: " + from));
 }
 
 void TestMailCore::settingsLiveUnderEMail() {

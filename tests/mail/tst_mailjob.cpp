@@ -57,6 +57,8 @@ private slots:
     void cleanup();
 
     void twoRecipientsArriveOnceWithBoth();
+    void addressesArriveAsTyped_data();
+    void addressesArriveAsTyped();
     void headersAndSubjectDecode_data();
     void headersAndSubjectDecode();
     void attachmentArrivesIntact_data();
@@ -73,6 +75,10 @@ private slots:
     void stalledServerIsCancelledWithinASecond();
     void certificatesAreVerified_data();
     void certificatesAreVerified();
+    void encryptionOnceOfferedIsNeverDropped_data();
+    void encryptionOnceOfferedIsNeverDropped();
+    void connectionClosedInTheMessageIsSaidInWords();
+    void unansweredQuitIsNotWaitedFor();
     void loginWithoutTlsIsRefusedBeforeThePassword();
     void loginOverTls_data();
     void loginOverTls();
@@ -116,6 +122,53 @@ void TestMailJob::twoRecipientsArriveOnceWithBoth() {
     const QJsonObject decoded = SmtpTestServer::decode(mails[0].path);
     QCOMPARE(decoded.value("to").toArray(), QJsonArray({"alice@example.com", "bob@example.org"}));
     QCOMPARE(decoded.value("to_names").toArray(), QJsonArray({"", "Jürgen Müller"}));
+}
+
+void TestMailJob::addressesArriveAsTyped_data() {
+    QTest::addColumn<QString>("sendTo");
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<QStringList>("rcptTo");
+    QTest::addColumn<QStringList>("toNames");
+    QTest::addColumn<QString>("fromName");
+
+    QTest::newRow("quoted name with a comma, semicolons")
+        << "\"Doe, Jane\" <jane@example.com>; bob@example.org;"
+        << "me@example.com" << QStringList{"jane@example.com", "bob@example.org"}
+        << QStringList{"Doe, Jane", ""} << "";
+    QTest::newRow("sender written with a name")
+        << "Bob <bob@example.org>"
+        << "Mary Major <mary@example.com>" << QStringList{"bob@example.org"} << QStringList{"Bob"}
+        << "Mary Major";
+    QTest::newRow("names with quotes, accents and comments")
+        << "\"Müller, Jürgen \\\"JM\\\"\" <jm@example.com>, x@example.net (Xavier)"
+        << "me@example.com (Me)" << QStringList{"jm@example.com", "x@example.net"}
+        << QStringList{"Müller, Jürgen \"JM\"", "Xavier"} << "Me";
+}
+
+void TestMailJob::addressesArriveAsTyped() {
+    QFETCH(QString, sendTo);
+    QFETCH(QString, sender);
+    QFETCH(QStringList, rcptTo);
+    QFETCH(QStringList, toNames);
+    QFETCH(QString, fromName);
+
+    SmtpTestServer server;
+    QVERIFY2(server.start(), qPrintable(server.errorText()));
+    TSendMailThread* job = NewTestJob(server.hostPort(), sendTo);
+    job->SenderAddress = sender;
+    const JobOutcome outcome = RunJob(job);
+    QVERIFY2(outcome.sent, qPrintable(describe(outcome)));
+
+    const auto mails = server.mails();
+    QCOMPARE(mails.size(), 1);
+    QCOMPARE(mails[0].rcptTos, rcptTo);
+    const QJsonObject mail = SmtpTestServer::decode(mails[0].path);
+    QCOMPARE(mail.value("defects").toArray(), QJsonArray());
+    QCOMPARE(mail.value("to").toVariant().toStringList(), rcptTo);
+    QCOMPARE(mail.value("to_names").toVariant().toStringList(), toNames);
+    QCOMPARE(mail.value("from_address").toString(), mails[0].mailFrom);
+    QCOMPARE(mail.value("from_name").toString(), fromName);
+    QVERIFY(!mails[0].mailFrom.contains(u'<') && !mails[0].mailFrom.contains(u' '));
 }
 
 void TestMailJob::headersAndSubjectDecode_data() {
@@ -353,6 +406,18 @@ void TestMailJob::badMailIsRefusedBeforeSending_data() {
                                           << ""
                                           << ""
                                           << "sender address";
+    QTest::newRow("parameter smuggled into RCPT")
+        << "bob@example.com> NOTIFY=SUCCESS" << me << ""
+        << ""
+        << "The recipient \"bob@example.com> NOTIFY=SUCCESS\" is not an e-mail address";
+    QTest::newRow("second recipient not an address")
+        << "you@example.com; Jane Doe" << me << ""
+        << ""
+        << "The recipient \"Jane Doe\" is not an e-mail address";
+    QTest::newRow("sender not an address") << to << "Mary Major"
+                                           << ""
+                                           << ""
+                                           << "The sender address \"Mary Major\" is not";
     QTest::newRow("bad server setting") << to << me << "/path"
                                         << ""
                                         << "is not a server";
@@ -507,6 +572,95 @@ void TestMailJob::certificatesAreVerified() {
                  qPrintable(outcome.error));
         QVERIFY(server.mails().isEmpty());
     }
+}
+
+void TestMailJob::encryptionOnceOfferedIsNeverDropped_data() {
+    QTest::addColumn<QString>("mode"); // hostile_smtp.py's, or "no STARTTLS" for aiosmtpd
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QString>("expected"); // the start of the error; empty: sent
+
+    const QString refused = QStringLiteral(
+        "The server refused to encrypt the connection (STARTTLS), so the mail was not sent: 454 "
+        "4.7.0 TLS not available due to local problem");
+    const QString broken = QStringLiteral(
+        "The encrypted connection (STARTTLS) could not be set up, so the mail was not sent: ");
+    QTest::newRow("refused, bare host") << "refuse-starttls"
+                                        << "" << refused;
+    QTest::newRow("refused, smtp://") << "refuse-starttls"
+                                      << "smtp://" << refused;
+    QTest::newRow("handshake fails, bare host") << "break-starttls"
+                                                << "" << broken;
+    QTest::newRow("handshake fails, smtp://") << "break-starttls"
+                                              << "smtp://" << broken;
+    QTest::newRow("not offered, bare host: plain as before") << "no STARTTLS"
+                                                             << ""
+                                                             << "";
+    QTest::newRow("not offered, smtp://")
+        << "no STARTTLS"
+        << "smtp://"
+        << "The server offers no encrypted connection (STARTTLS), which \"smtp://\" in the "
+           "server setting asks for, so the mail was not sent.";
+}
+
+void TestMailJob::encryptionOnceOfferedIsNeverDropped() {
+    QFETCH(QString, mode);
+    QFETCH(QString, scheme);
+    QFETCH(QString, expected);
+
+    const bool hostile = mode != QStringLiteral("no STARTTLS");
+    HostileSmtpServer hostileServer(mode);
+    SmtpTestServer plainServer;
+    if (hostile)
+        QVERIFY2(hostileServer.start(), qPrintable(hostileServer.errorText()));
+    else
+        QVERIFY2(plainServer.start(), qPrintable(plainServer.errorText()));
+    const QString host = hostile ? hostileServer.hostPort() : plainServer.hostPort();
+    const JobOutcome outcome = RunJob(NewTestJob(scheme + host, QStringLiteral("you@example.com")));
+    QVERIFY(outcome.done);
+    if (expected.isEmpty()) {
+        QVERIFY2(outcome.sent, qPrintable(describe(outcome)));
+        QCOMPARE(plainServer.mails().size(), 1);
+        QVERIFY(!plainServer.mails()[0].tls);
+        return;
+    }
+    QVERIFY(!outcome.sent);
+    QVERIFY2(outcome.error.startsWith(expected), qPrintable(outcome.error));
+    QCOMPARE(outcome.reports, QStringList(outcome.error));
+    if (hostile) {
+        // Nothing went over the connection after STARTTLS: no sender, no recipient, no message.
+        const QStringList commands = hostileServer.commands();
+        QVERIFY2(!commands.isEmpty() && commands.last() == QStringLiteral("STARTTLS"),
+                 qPrintable(commands.join(u'|')));
+    } else {
+        QVERIFY(plainServer.mails().isEmpty());
+    }
+}
+
+void TestMailJob::connectionClosedInTheMessageIsSaidInWords() {
+    HostileSmtpServer server(QStringLiteral("close-in-data"));
+    QVERIFY2(server.start(), qPrintable(server.errorText()));
+    TSendMailThread* job = NewTestJob(server.hostPort(), QStringLiteral("you@example.com"));
+    job->Body = QStringLiteral("A line long enough to be cut off by the server.\r\n").repeated(200);
+    const JobOutcome outcome = RunJob(job);
+    QVERIFY(outcome.done);
+    QVERIFY(!outcome.sent);
+    QCOMPARE(outcome.error, QStringLiteral("The server closed the connection in the middle of the "
+                                           "message, so the mail was not sent."));
+    QCOMPARE(outcome.reports, QStringList(outcome.error));
+    QVERIFY(server.commands().contains(QStringLiteral("DATA")));
+}
+
+void TestMailJob::unansweredQuitIsNotWaitedFor() {
+    // The server refuses the recipient and then never answers QUIT: the job ends with the
+    // refusal after a few seconds instead of waiting a minute for the goodbye.
+    HostileSmtpServer server(QStringLiteral("silent-quit"));
+    QVERIFY2(server.start(), qPrintable(server.errorText()));
+    const JobOutcome outcome =
+        RunJob(NewTestJob(server.hostPort(), QStringLiteral("you@example.com")), 20000);
+    QVERIFY2(outcome.done, "the job still waits for the reply to QUIT");
+    QVERIFY(!outcome.sent);
+    QCOMPARE(outcome.error, QStringLiteral("550 5.1.1 No such user here"));
+    QVERIFY(server.commands().contains(QStringLiteral("QUIT")));
 }
 
 void TestMailJob::loginWithoutTlsIsRefusedBeforeThePassword() {

@@ -64,6 +64,8 @@ private slots:
 
     void chooserHistoryRules_data();
     void chooserHistoryRules();
+    void chooserRefusesRecipientsItCannotSend_data();
+    void chooserRefusesRecipientsItCannotSend();
     void chooserCompletesFromTheFirstCharacter();
     void chooserHistoryPathFromSettings();
     void chooserLeavesUnreadableHistoryAlone();
@@ -121,6 +123,10 @@ void TestMailUi::chooserHistoryRules_data() {
         << QStringList{"b@x.com", "a@x.com"};
     QTest::newRow("empty text sends nothing")
         << QStringList{"a@x.com"} << "" << true << "" << QStringList{"a@x.com"};
+    QTest::newRow("names and semicolons are kept as typed")
+        << QStringList{"a@x.com"} << "\"Doe, Jane\" <jane@x.com>;bob@x.com" << true
+        << "\"Doe, Jane\" <jane@x.com>;bob@x.com"
+        << QStringList{"\"Doe, Jane\" <jane@x.com>;bob@x.com", "a@x.com"};
 }
 
 void TestMailUi::chooserHistoryRules() {
@@ -143,6 +149,46 @@ void TestMailUi::chooserHistoryRules() {
     QCOMPARE(offered, unique);
     QCOMPARE(shownAtStart, QString()); // offered, not chosen
     QCOMPARE(LoadEMailHistory(historyPath()), after);
+}
+
+void TestMailUi::chooserRefusesRecipientsItCannotSend_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("parameter after the address")
+        << "bob@x.com> NOTIFY=SUCCESS"
+        << "The recipient \"bob@x.com> NOTIFY=SUCCESS\" is not an e-mail address: it holds an "
+           "angle bracket.";
+    QTest::newRow("one good, one wrong")
+        << "a@x.com; Jane Doe"
+        << "The recipient \"Jane Doe\" is not an e-mail address: it holds a blank.";
+    QTest::newRow("unquoted comma in a name")
+        << "Doe, Jane <jane@x.com>"
+        << "The recipient \"Doe\" is not an e-mail address: it has no \"@\".";
+}
+
+void TestMailUi::chooserRefusesRecipientsItCannotSend() {
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+
+    SaveEMailHistory({"a@x.com"}, historyPath());
+    // Ok is pressed on the wrong text: the dialog says why and stays; the user then cancels.
+    bool stayedOpen = false;
+    DialogSeam::QueueAnswer([&](QDialog* dialog) {
+        auto* chooser = qobject_cast<TfrmChooseEMail*>(dialog);
+        if (!chooser)
+            return int(QDialog::Rejected);
+        chooser->cbEMails->setEditText(typed);
+        chooser->btnOk->click();
+        stayedOpen = chooser->result() != QDialog::Accepted;
+        chooser->btnCancel->click();
+        return chooser->result();
+    });
+    DialogSeam::QueueAnswer(QMessageBox::Ok);
+    QCOMPARE(TfrmChooseEMail::Ask(nullptr), QString());
+    QVERIFY(stayedOpen);
+    QCOMPARE(DialogSeam::ShownMessages(), QStringList(message));
+    QCOMPARE(LoadEMailHistory(historyPath()), QStringList{"a@x.com"});
 }
 
 void TestMailUi::chooserCompletesFromTheFirstCharacter() {

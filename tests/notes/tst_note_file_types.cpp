@@ -1,14 +1,17 @@
 // The note file types as the desktop sees them once the organizer has registered them: each
-// type is known by its extension, opens with the note reader, and opening a note file the way
-// a file manager does starts the reader with that file.
+// type is known by its extension, shows its own icon, opens with the note reader, and opening a
+// note file the way a file manager does starts the reader with that file.
 #include "TestEnvironment.h"
 #include "notes_ui_support.h"
 
 #include "notes/NoteDiskFile.h"
 #include "shell/NoteFileTypes.h"
 
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -37,6 +40,12 @@ QString run(const QString& program, const QStringList& arguments) {
 // The note reader of this build, where the organizer finds it.
 QString readerBesideTheOrganizer() {
     return qEnvironmentVariable("DORVANE_BUILD_DIR") + QStringLiteral("/src/viewer/Glimmet");
+}
+
+// One of Glimmet's pictures in the source tree.
+QString artwork(const QString& name) {
+    return qEnvironmentVariable("DORVANE_SOURCE_DIR") + QStringLiteral("/resources/viewer/") +
+           name + QStringLiteral(".png");
 }
 
 // The processes whose command line is exactly arguments.
@@ -82,6 +91,9 @@ private slots:
 
     void eachTypeOpensWithTheReader_data();
     void eachTypeOpensWithTheReader();
+    void eachImportanceShowsItsOwnIcon_data();
+    void eachImportanceShowsItsOwnIcon();
+    void anIconCacheIsRebuiltWithTheIcons();
     void openingANoteStartsTheReader_data();
     void openingANoteStartsTheReader();
 
@@ -111,6 +123,7 @@ void TestNoteFileTypes::cleanup() {
     for (qint64 pid : std::as_const(m_started))
         QTRY_VERIFY_WITH_TIMEOUT(ended(pid), 10000);
     m_started.clear();
+    QIcon::setThemeSearchPaths({});
     qputenv("XDG_DATA_HOME", m_oldDataHome);
     m_dataHome.reset();
     m_env.reset();
@@ -163,6 +176,89 @@ void TestNoteFileTypes::eachTypeOpensWithTheReader() {
                  .section(u'\n', -1)
                  .section(QStringLiteral(": "), 1),
              mimeType);
+}
+
+void TestNoteFileTypes::eachImportanceShowsItsOwnIcon_data() {
+    QTest::addColumn<QString>("mimeType"); // empty: the reader's own icon
+    QTest::addColumn<QString>("iconName");
+    QTest::addColumn<QString>("picture"); // of the note reader
+
+    QTest::newRow("important") << "application/x-dorvane98-note-important"
+                               << "application-x-dorvane98-note-important"
+                               << "note-important";
+    QTest::newRow("normal") << "application/x-dorvane98-note-normal"
+                            << "application-x-dorvane98-note-normal"
+                            << "note-normal";
+    QTest::newRow("low") << "application/x-dorvane98-note-low"
+                         << "application-x-dorvane98-note-low"
+                         << "note-low";
+    QTest::newRow("the reader") << ""
+                                << "dorvane98-glimmet"
+                                << "note-normal";
+}
+
+void TestNoteFileTypes::eachImportanceShowsItsOwnIcon() {
+    QFETCH(QString, mimeType);
+    QFETCH(QString, iconName);
+    QFETCH(QString, picture);
+    registerFor(readerBesideTheOrganizer());
+    const QString home = m_dataHome->path();
+
+    // The desktop's MIME database names the icon of each type, and the reader's entry its own.
+    if (mimeType.isEmpty()) {
+        QVERIFY(TestEnvironment::readFile(NoteFileTypes::DesktopEntryPath())
+                    .contains("\nIcon=" + iconName.toUtf8() + '\n'));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(TestEnvironment::readFile(home + QStringLiteral("/mime/icons"))
+                                     .split('\n')
+                                     .contains((mimeType + u':' + iconName).toUtf8()),
+                                 20000);
+    }
+
+    // The icon theme finds the name among the user's icons, as a file manager looks it up, in
+    // the small size of a list and the large one of a folder view, and it is Glimmet's picture.
+    const QString systemIcons = QStringLiteral("/usr/share/icons");
+    if (!QFile::exists(systemIcons + QStringLiteral("/hicolor/index.theme")))
+        QSKIP("hicolor-icon-theme is not installed: no icon theme to look the icons up in");
+    QIcon::setThemeSearchPaths({home + QStringLiteral("/icons"), systemIcons});
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+    const QIcon icon = QIcon::fromTheme(iconName);
+    QVERIFY2(!icon.isNull(), qPrintable(iconName));
+    const QList<QSize> sizes = icon.availableSizes();
+    QVERIFY2(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(64, 64)),
+             qPrintable(QStringLiteral("%1 sizes").arg(sizes.size())));
+    // Compared as drawn on the screen (premultiplied): the faint shadow pixels then match.
+    QImage expected = QImage(artwork(picture)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(!expected.isNull());
+    const QImage found =
+        icon.pixmap(64, 64).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    expected.setColorSpace(found.colorSpace()); // the picture file's tag is no difference
+    QCOMPARE(found, expected);
+    QCOMPARE(icon.pixmap(16, 16).size(), QSize(16, 16));
+}
+
+void TestNoteFileTypes::anIconCacheIsRebuiltWithTheIcons() {
+    // A desktop that keeps a cache of the user's icons reads the icons from it alone.
+    const QString cacheTool = tool("gtk-update-icon-cache");
+    if (cacheTool.isEmpty())
+        QSKIP("gtk-update-icon-cache is not installed");
+    const QString theme = NoteFileTypes::IconThemeFolder();
+    QVERIFY(QDir().mkpath(theme + QStringLiteral("/16x16/apps")));
+    TestEnvironment::writeFile(theme + QStringLiteral("/16x16/apps/other-program.png"),
+                               TestEnvironment::readFile(artwork(QStringLiteral("note-low"))));
+    run(cacheTool, {QStringLiteral("--force"), QStringLiteral("--ignore-theme-index"),
+                    QStringLiteral("--quiet"), theme});
+    const QString cache = theme + QStringLiteral("/icon-theme.cache");
+    QVERIFY(TestEnvironment::readFile(cache).contains("other-program"));
+    QVERIFY(!TestEnvironment::readFile(cache).contains("dorvane98"));
+
+    registerFor(readerBesideTheOrganizer());
+    QTRY_VERIFY_WITH_TIMEOUT(TestEnvironment::readFile(cache).contains("dorvane98-glimmet"), 20000);
+    const QByteArray rebuilt = TestEnvironment::readFile(cache);
+    for (const char* name :
+         {"application-x-dorvane98-note-important", "application-x-dorvane98-note-normal",
+          "application-x-dorvane98-note-low", "other-program"})
+        QVERIFY2(rebuilt.contains(name), name);
 }
 
 void TestNoteFileTypes::openingANoteStartsTheReader_data() {

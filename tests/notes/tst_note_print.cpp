@@ -4,9 +4,10 @@
 #include "TestEnvironment.h"
 #include "notes_ui_support.h"
 
+#include "notes/NotePrintLayout.h"
 #include "notes/NoteTexts.h"
-#include "notes/ui/NotePrintLayout.h"
 #include "notes/ui/TNotesPage.h"
+#include "printing/PrintDocument.h"
 #include "printing/ui/SystemPrinter.h"
 #include "printing/ui/TfrmPrint.h"
 #include "storage/Clock.h"
@@ -17,6 +18,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -88,20 +90,20 @@ int pixelSize(PrintFont font, double points) {
 }
 
 // The texts of a page drawn in the title font: bold, three points above the body font.
-QStringList titlesOf(TfrmPrint& frm, int page) {
+QStringList titlesOf(PrintDocument& doc, int page) {
     QStringList titles;
-    for (const DrawnText& text : ReadPage(*frm.Prn().Page(page)).texts)
-        if (text.font.bold() && text.font.pixelSize() == pixelSize(frm.DefaultFont(), 3))
+    for (const DrawnText& text : ReadPage(*doc.Prn().Page(page)).texts)
+        if (text.font.bold() && text.font.pixelSize() == pixelSize(doc.DefaultFont(), 3))
             titles << text.text;
     return titles;
 }
 
 // The names of the notes that start on each page.
-QStringList titlesPerPage(TfrmPrint& frm, const QStringList& names) {
+QStringList titlesPerPage(PrintDocument& doc, const QStringList& names) {
     QStringList titles;
-    for (int page = 1; page <= frm.Prn().PageCount(); ++page) {
+    for (int page = 1; page <= doc.Prn().PageCount(); ++page) {
         QStringList found;
-        for (const QString& title : titlesOf(frm, page))
+        for (const QString& title : titlesOf(doc, page))
             if (names.contains(title))
                 found << title;
         titles << found.join(u',');
@@ -195,28 +197,28 @@ void TestNotePrint::layoutOnThePage() {
     QFETCH(QString, importanceLine);
     const TNotes note = MakeNote(name, importance, QStringLiteral("Milk | eggs\r\n\tBread"),
                                  Entered(), Modified(), Read());
-    TfrmPrint frm;
-    frm.OnBuildDocument = [&] { AddNote(frm, note, true, false, true); };
-    frm.OnBuildDocument();
-    QCOMPARE(frm.Prn().PageCount(), 1);
-    QCOMPARE(frm.Prn().Title(), name.isEmpty()
+    PrintDocument doc;
+    doc.OnBuildDocument = [&] { AddNote(doc, note, true, false, true); };
+    doc.Rebuild();
+    QCOMPARE(doc.Prn().PageCount(), 1);
+    QCOMPARE(doc.Prn().Title(), name.isEmpty()
                                     ? QStringLiteral("Dorvane 98 - Note")
                                     : QStringLiteral("Dorvane 98 - Note (%1)").arg(name));
 
-    const DrawnPage page = ReadPage(*frm.Prn().Page(1));
-    const PrintFont body = frm.DefaultFont();
+    const DrawnPage page = ReadPage(*doc.Prn().Page(1));
+    const PrintFont body = doc.DefaultFont();
 
     // Two shaded bands across the printable width: the title's and the dates'.
     const QColor grey(239, 239, 239);
     QList<QRectF> bands;
     for (const DrawnRect& rect : page.rects)
-        if (rect.fill == grey && std::abs(rect.rect.width() - frm.Prn().PrintableWidth() * U) < 1)
+        if (rect.fill == grey && std::abs(rect.rect.width() - doc.Prn().PrintableWidth() * U) < 1)
             bands << rect.rect;
     QCOMPARE(bands.size(), 2);
 
     // The title: bold, three points larger, on the first band; an empty name leaves the band
     // empty.
-    const QStringList titles = titlesOf(frm, 1);
+    const QStringList titles = titlesOf(doc, 1);
     QCOMPARE(titles, name.isEmpty() ? QStringList() : QStringList{name});
     const DrawnText* title = name.isEmpty() ? nullptr : page.find(name);
     if (title)
@@ -311,13 +313,23 @@ void TestNotePrint::printedNoteReadsBack() {
              qPrintable(lines.join(u'\n')));
     if (name.isEmpty()) // the header names the kind only
         QVERIFY(lines.first().startsWith(QStringLiteral("Note")));
+
+    // Without any window (as the command line prints), the note reads back the same.
+    const QString alone = m_env->path(QStringLiteral("alone.pdf"));
+    const TNotes note = *f.note(name);
+    QString error;
+    QVERIFY2(PrintDocument::WritePdf(
+                 alone, [&](PrintDocument& doc) { AddNote(doc, note, true, false, true); }, &error),
+             qPrintable(error));
+    QCOMPARE(pdfInfo(alone, QStringLiteral("Title")), pdfInfo(pdf, QStringLiteral("Title")));
+    QCOMPARE(textLines(pdfText(alone)), lines);
 }
 
 void TestNotePrint::previewShowsTheSelectedNote() {
     NotesFixture f(ThreeNotes());
     f.select(QStringLiteral("gamma"));
     QString caption, title;
-    QSize size;
+    bool fillsTheScreen = false;
     QStringList titles;
     const QString pdf = m_env->path(QStringLiteral("preview.pdf"));
     DialogSeam::QueueAnswer([&](QDialog* dialog) {
@@ -325,9 +337,14 @@ void TestNotePrint::previewShowsTheSelectedNote() {
         if (!frm)
             return int(QDialog::Rejected);
         caption = frm->windowTitle();
-        size = frm->size();
+        // Shown, it fills the screen, wherever the page placed it.
+        frm->show();
+        if (QTest::qWaitForWindowExposed(frm))
+            fillsTheScreen = QTest::qWaitFor(
+                [&] { return frm->frameGeometry() == frm->screen()->availableGeometry(); });
+        frm->hide();
         title = frm->Prn().Title();
-        titles = titlesPerPage(*frm, {"Alpha", "beta", "gamma"});
+        titles = titlesPerPage(frm->Document(), {"Alpha", "beta", "gamma"});
         // Printing from the preview prints the same note.
         printInto(pdf);
         frm->btnPrintClick();
@@ -335,7 +352,7 @@ void TestNotePrint::previewShowsTheSelectedNote() {
     });
     f.page().btnPreviewNoteClick();
     QCOMPARE(caption, QStringLiteral("Preview a note"));
-    QCOMPARE(size, QSize(608, 440)); // the window as designed, not shrunk to its contents
+    QVERIFY(fillsTheScreen); // a page is readable only large
     QCOMPARE(title, QStringLiteral("Dorvane 98 - Note (gamma)"));
     QCOMPARE(titles, QStringList{"gamma"});
     QVERIFY(textLines(pdfText(pdf)).contains(QStringLiteral("G body")));
@@ -380,7 +397,7 @@ void TestNotePrint::printAllPrintsEveryNoteInOrder() {
             return int(QDialog::Rejected);
         shownCaption = frm->windowTitle();
         pages = frm->Prn().PageCount();
-        titles = titlesPerPage(*frm, order);
+        titles = titlesPerPage(frm->Document(), order);
         printInto(pdf);
         frm->btnPrintClick();
         return int(QDialog::Rejected);

@@ -1,10 +1,21 @@
 #include "PrintTestDocument_support.h"
 
-#include "printing/ui/TfrmPrint.h"
+#include "printing/PrintDocument.h"
+#include "printing/PrintSettings.h"
+#include "printing/TPagePrinter.h"
+#include "storage/PreferenceStore.h"
 
-void AddTestItem(TfrmPrint& frm, const TestItem& item, bool first, bool continued, bool last) {
-    frm.AddItem(kTestKindWord, item.Name, first, continued, last, [&] {
-        TPagePrinter& prn = frm.Prn();
+#include <QLocale>
+#include <QPicture>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+void AddTestItem(PrintDocument& doc, const TestItem& item, bool first, bool continued, bool last) {
+    doc.AddItem(kTestKindWord, item.Name, first, continued, last, [&] {
+        TPagePrinter& prn = doc.Prn();
         const QString separator(prn.TokenSeparator());
         prn.AdvanceLine();
         prn.AdvanceLine();
@@ -14,7 +25,7 @@ void AddTestItem(TfrmPrint& frm, const TestItem& item, bool first, bool continue
         prn.WriteTextLine(item.Name);
         prn.SetBrush(Qt::NoBrush);
 
-        prn.SetFont(frm.DefaultFont());
+        prn.SetFont(doc.DefaultFont());
         prn.Font().Style |= FontBold;
         prn.Font().Size -= 1;
         prn.SetTableFormat(QStringLiteral("<-2") + separator + QStringLiteral("<-3"));
@@ -24,16 +35,64 @@ void AddTestItem(TfrmPrint& frm, const TestItem& item, bool first, bool continue
                           QString::number(item.Body.size()));
         prn.SetBrush(Qt::NoBrush);
 
-        prn.SetFont(frm.DefaultFont());
+        prn.SetFont(doc.DefaultFont());
         prn.AdvanceLine();
         for (const QString& line : item.Body)
             prn.WriteTextLine(line);
     });
 }
 
-void AddTestItems(TfrmPrint& frm, const QList<TestItem>& items) {
+void AddTestItems(PrintDocument& doc, const QList<TestItem>& items) {
     for (qsizetype i = 0; i < items.size(); ++i)
-        AddTestItem(frm, items[i], i == 0, i != 0, i == items.size() - 1);
+        AddTestItem(doc, items[i], i == 0, i != 0, i == items.size() - 1);
+}
+
+QStringList TestBodyLines(int count) {
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("Body line %1").arg(i);
+    return lines;
+}
+
+TDateTime TestNow() {
+    return EncodeDate(2024, 3, 5) + EncodeTime(14, 7);
+}
+
+QString TestNowText() {
+    return QLocale::system().toString(ToQDateTime(TestNow()), QLocale::ShortFormat);
+}
+
+QString TestUserName() {
+    const passwd* entry = getpwuid(getuid());
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QStringLiteral("Unknown");
+}
+
+void StoreTestPrintSettings(const std::function<void(PrintSettings&)>& change) {
+    PreferenceStore store;
+    PrintSettings settings = PrintSettings::Load(store);
+    change(settings);
+    settings.Save(store);
+}
+
+QStringList MarginTexts(const TPagePrinter& prn, int page, bool footer) {
+    constexpr double U = TPagePrinter::UnitsPerInch;
+    const DrawnPage drawn = ReadPage(*prn.Page(page));
+    const double top = footer ? (prn.PageSize().height() - prn.MarginBottom()) * U : 0;
+    const double bottom = footer ? prn.PageSize().height() * U : prn.MarginTop() * U;
+    QList<DrawnText> texts = drawn.textsBetween(top, bottom);
+    std::sort(texts.begin(), texts.end(), [](const DrawnText& a, const DrawnText& b) {
+        return a.baseline.x() < b.baseline.x();
+    });
+    QStringList result;
+    for (const DrawnText& text : texts)
+        result << text.text;
+    return result;
+}
+
+QList<DrawnText> BodyTexts(const TPagePrinter& prn, int page) {
+    constexpr double U = TPagePrinter::UnitsPerInch;
+    return ReadPage(*prn.Page(page))
+        .textsBetween(prn.MarginTop() * U, (prn.PageSize().height() - prn.MarginBottom()) * U);
 }
 
 bool RecordingSink::BeginJob(const QString& title, const QSizeF& pageSize) {

@@ -1,4 +1,5 @@
 #include "DrawnPage_support.h"
+#include "PdfReadBack_support.h"
 #include "PrintTestDocument_support.h"
 #include "TestEnvironment.h"
 
@@ -20,23 +21,22 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QtTest>
 #include <algorithm>
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <memory>
 
-// The print and preview window: documents built through the add-item protocol, headers and
-// footers from the preferences, page navigation, zoom, and printing to a sink or a PDF file.
+// The print and preview window: it shows a document built through the add-item protocol, opens
+// filling the screen, keeps the page box and the zoom, rebuilds after every change of settings,
+// and prints to a sink or a PDF file.
 class TestPrintWindow : public QObject {
     Q_OBJECT
 
@@ -46,18 +46,7 @@ private slots:
 
     void newWindowShowsOneBlankPage();
     void itemsMakeOneDocumentWithItsPages();
-    void defaultHeaderAndFooter();
-    void headerAndFooterChoices_data();
-    void headerAndFooterChoices();
-    void customHeaderOfThreeSections();
-    void lineSpacingPreference_data();
-    void lineSpacingPreference();
-    void borderPreferences_data();
-    void borderPreferences();
-    void fontPreferences();
-    void barInItemTextStaysText();
-    void failingItemKeepsWhatWasBuilt();
-    void newPageHandlerStartsTwoLinesLower();
+    void previewOpensFillingTheScreen();
 
     void pageBoxKeepsToThePages_data();
     void pageBoxKeepsToThePages();
@@ -74,6 +63,7 @@ private slots:
     void cancelledPrintDialogChangesNothing();
     void cancelledPrintRunClearsTheStatus();
     void printToFileWritesThePreviewedPages();
+    void pdfWithoutAWindowMatchesThePreview();
     void unwritableFileIsReported();
     void statusTextsOfTheMainWindow();
     void preferenceButtonsRebuildAtOnce_data();
@@ -91,52 +81,15 @@ namespace {
 
 constexpr double U = TPagePrinter::UnitsPerInch;
 
-QString userName() {
-    const passwd* entry = getpwuid(getuid());
-    return entry ? QString::fromLocal8Bit(entry->pw_name) : QStringLiteral("Unknown");
-}
-
-// The moment the tests build their documents at.
-TDateTime fixedNow() {
-    return EncodeDate(2024, 3, 5) + EncodeTime(14, 7);
-}
-
-QString fixedNowText() {
-    return QLocale::system().toString(ToQDateTime(fixedNow()), QLocale::ShortFormat);
-}
-
-QStringList bodyLines(int count) {
-    QStringList lines;
-    for (int i = 1; i <= count; ++i)
-        lines << QStringLiteral("Body line %1").arg(i);
-    return lines;
-}
-
-void storeSettings(const std::function<void(PrintSettings&)>& change) {
-    PreferenceStore store;
-    PrintSettings settings = PrintSettings::Load(store);
-    change(settings);
-    settings.Save(store);
-}
-
-// The texts in the top margin (header) or bottom margin (footer) of a page, left to right.
-QStringList marginTexts(TPagePrinter& prn, int page, bool footer) {
-    const DrawnPage drawn = ReadPage(*prn.Page(page));
-    const double top = footer ? (prn.PageSize().height() - prn.MarginBottom()) * U : 0;
-    const double bottom = footer ? prn.PageSize().height() * U : prn.MarginTop() * U;
-    QList<DrawnText> texts = drawn.textsBetween(top, bottom);
-    std::sort(texts.begin(), texts.end(), [](const DrawnText& a, const DrawnText& b) {
-        return a.baseline.x() < b.baseline.x();
-    });
-    QStringList result;
-    for (const DrawnText& text : texts)
-        result << text.text;
-    return result;
-}
-
-QList<DrawnText> bodyTexts(TPagePrinter& prn, int page) {
-    return ReadPage(*prn.Page(page))
-        .textsBetween(prn.MarginTop() * U, (prn.PageSize().height() - prn.MarginBottom()) * U);
+// Two items, the first with a line long enough to wrap.
+QList<TestItem> shoppingList() {
+    return {{QStringLiteral("Shopping list"),
+             QStringLiteral("Errand"),
+             {QStringLiteral("Bread, milk and eggs"), QString(),
+              QStringLiteral("A line long enough to be wrapped by the page printer, because it "
+                             "does not fit in the width of the page between its margins, not "
+                             "even in the small font the printing options give by default.")}},
+            {QStringLiteral("Second"), QStringLiteral("Test"), TestBodyLines(3)}};
 }
 
 // Answers the next print dialog: change sets the printer up as the user would, then "Print".
@@ -150,79 +103,12 @@ void answerPrintDialog(const std::function<void(QPrinter&)>& change) {
     });
 }
 
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000))
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int pdfPageCount(const QString& path) {
-    const QString info = run(QStringLiteral("pdfinfo"), {path});
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
-// Ligatures ("fi" drawn as one glyph) read back as their letters.
-QString pdfPageText(const QString& path, int page) {
-    return run(QStringLiteral("pdftotext"),
-               {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
-                QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")})
-        .normalized(QString::NormalizationForm_KC);
-}
-
-QImage pdfPageImage(const QString& path, int page, int dpi, const QString& prefix) {
-    run(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
-         QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"),
-         QStringLiteral("-png"), path, prefix});
-    return QImage(prefix + QStringLiteral(".png"));
-}
-
-// The runs of rows that hold ink, from the top.
-QList<QPair<int, int>> inkRows(const QImage& image) {
-    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    QList<QPair<int, int>> runs;
-    int start = -1;
-    for (int y = 0; y <= gray.height(); ++y) {
-        bool ink = false;
-        if (y < gray.height()) {
-            const uchar* line = gray.constScanLine(y);
-            for (int x = 0; x < gray.width() && !ink; ++x)
-                ink = line[x] < 150;
-        }
-        if (ink && start < 0)
-            start = y;
-        if (!ink && start >= 0) {
-            runs.append({start, y - 1});
-            start = -1;
-        }
-    }
-    return runs;
-}
-
-QPair<int, int> inkColumns(const QImage& image) {
-    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    int left = gray.width(), right = -1;
-    for (int y = 0; y < gray.height(); ++y) {
-        const uchar* line = gray.constScanLine(y);
-        for (int x = 0; x < gray.width(); ++x)
-            if (line[x] < 150) {
-                left = qMin(left, x);
-                right = qMax(right, x);
-            }
-    }
-    return {left, right};
-}
-
 } // namespace
 
 void TestPrintWindow::init() {
     m_env = std::make_unique<TestEnvironment>();
     DialogSeam::ClearAnswers();
-    Clock::Set(fixedNow());
+    Clock::Set(TestNow());
     m_statuses.clear();
     TfrmPrint::ShowMainStatus = [this](const QString& text) { m_statuses << text; };
     TfrmPrint::ShowOptions = nullptr;
@@ -250,7 +136,7 @@ void TestPrintWindow::newWindowShowsOneBlankPage() {
     QCOMPARE(frm.Prn().CurrentPage(), 1);
     QVERIFY(ReadPage(*frm.Prn().Page(1)).texts.isEmpty());
     QCOMPARE(frm.findChild<QLabel*>("sbMainPanel0")->text(), QStringLiteral("Page 1 of 1"));
-    QVERIFY(!frm.OnBuildDocument);
+    QVERIFY(!frm.Document().OnBuildDocument);
     // The zoom box starts on "Fit To Width" and then shows what fitting gave.
     auto* zoom = frm.findChild<QComboBox*>("cb97ZoomList");
     QCOMPARE(zoom->currentIndex(), 7);
@@ -260,11 +146,12 @@ void TestPrintWindow::newWindowShowsOneBlankPage() {
 void TestPrintWindow::itemsMakeOneDocumentWithItsPages() {
     TfrmPrint frm;
     frm.setWindowTitle(QStringLiteral("Print All Entries (sorted by Name)"));
-    const QList<TestItem> items{{QStringLiteral("Alpha"), QStringLiteral("Test"), bodyLines(3)},
-                                {QStringLiteral("Bravo"), QStringLiteral("Test"), bodyLines(100)},
-                                {QStringLiteral("Charlie"), QStringLiteral("Test"), bodyLines(2)}};
-    frm.OnBuildDocument = [&] { AddTestItems(frm, items); };
-    frm.OnBuildDocument();
+    const QList<TestItem> items{
+        {QStringLiteral("Alpha"), QStringLiteral("Test"), TestBodyLines(3)},
+        {QStringLiteral("Bravo"), QStringLiteral("Test"), TestBodyLines(100)},
+        {QStringLiteral("Charlie"), QStringLiteral("Test"), TestBodyLines(2)}};
+    frm.Document().OnBuildDocument = [&] { AddTestItems(frm.Document(), items); };
+    frm.Document().Rebuild();
 
     // Each item after the first on a new page; Bravo's body runs over two pages.
     QCOMPARE(frm.Prn().PageCount(), 4);
@@ -276,10 +163,10 @@ void TestPrintWindow::itemsMakeOneDocumentWithItsPages() {
     const QString pdf = m_env->path(QStringLiteral("all.pdf"));
     answerPrintDialog([&](QPrinter& printer) { printer.setOutputFileName(pdf); });
     frm.btnPrintClick();
-    QCOMPARE(pdfPageCount(pdf), 4);
+    QCOMPARE(PdfPageCount(pdf), 4);
 
-    const QStringList pages{pdfPageText(pdf, 1), pdfPageText(pdf, 2), pdfPageText(pdf, 3),
-                            pdfPageText(pdf, 4)};
+    const QStringList pages{PdfPageText(pdf, 1), PdfPageText(pdf, 2), PdfPageText(pdf, 3),
+                            PdfPageText(pdf, 4)};
     QVERIFY(pages[0].contains("Alpha") && pages[0].contains("Body line 3"));
     QVERIFY(!pages[0].contains("Bravo"));
     QVERIFY(pages[1].contains("Bravo") && pages[1].contains("Body line 1\n"));
@@ -287,7 +174,7 @@ void TestPrintWindow::itemsMakeOneDocumentWithItsPages() {
     QVERIFY(pages[3].contains("Charlie") && pages[3].contains("Body line 2"));
     for (int i = 0; i < 4; ++i) {
         QVERIFY2(pages[i].contains(QStringLiteral("Page %1").arg(i + 1)), qPrintable(pages[i]));
-        QVERIFY(pages[i].contains(QStringLiteral("Printed by ") + userName()));
+        QVERIFY(pages[i].contains(QStringLiteral("Printed by ") + TestUserName()));
         // Details only where an item starts.
         QCOMPARE(pages[i].contains("Kind:"), i != 2);
     }
@@ -302,249 +189,38 @@ void TestPrintWindow::itemsMakeOneDocumentWithItsPages() {
     }
 }
 
-void TestPrintWindow::defaultHeaderAndFooter() {
+void TestPrintWindow::previewOpensFillingTheScreen() {
     TfrmPrint frm;
-    AddTestItems(frm, {{QStringLiteral("Alpha"), QStringLiteral("Test"), bodyLines(100)}});
-    QCOMPARE(frm.Prn().PageCount(), 2);
-    for (int page : {1, 2}) {
-        QCOMPARE(marginTexts(frm.Prn(), page, false),
-                 (QStringList{kTestKindWord, QStringLiteral("Printed by ") + userName()}));
-        QCOMPARE(marginTexts(frm.Prn(), page, true),
-                 (QStringList{fixedNowText(), QStringLiteral("Page %1").arg(page)}));
-    }
-    // Two left-aligned sections, each half the printable width.
-    const DrawnPage drawn = ReadPage(*frm.Prn().Page(1));
-    const double half = std::round(frm.Prn().PrintableWidth() / 2 * 100) / 100;
-    QVERIFY(std::abs(drawn.find(kTestKindWord)->baseline.x() - U) < 1);
-    QVERIFY(std::abs(drawn.find(QStringLiteral("Printed by ") + userName())->baseline.x() -
-                     (1 + half) * U) < 1);
-}
+    AddTestItems(frm.Document(),
+                 {{QStringLiteral("Alpha"), QStringLiteral("Test"), TestBodyLines(80)}});
+    frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frm));
 
-void TestPrintWindow::headerAndFooterChoices_data() {
-    QTest::addColumn<bool>("footer");
-    QTest::addColumn<HeaderFooterSettings>("settings");
-    QTest::addColumn<QStringList>("texts");
+    // The window takes the whole working area of its screen.
+    const QRect screen = frm.screen()->availableGeometry();
+    QTRY_COMPARE(frm.frameGeometry(), screen);
 
-    HeaderFooterSettings none;
-    none.Title = none.Name = none.Date = none.PageNb = false;
-    QTest::newRow("standard header with every box off") << false << none << QStringList{};
-
-    HeaderFooterSettings off;
-    off.Print = false;
-    QTest::newRow("header switched off") << false << off << QStringList{};
-
-    HeaderFooterSettings dateOnly = none;
-    dateOnly.Date = true;
-    QTest::newRow("header date") << false << dateOnly
-                                 << QStringList{QStringLiteral("Date: ") + fixedNowText()};
-    QTest::newRow("footer date") << true << dateOnly << QStringList{fixedNowText()};
-
-    HeaderFooterSettings titleAndPage = none;
-    titleAndPage.Title = titleAndPage.PageNb = true;
-    QTest::newRow("title and page")
-        << false << titleAndPage << QStringList{kTestKindWord, QStringLiteral("Page 1")};
-
-    HeaderFooterSettings custom = none;
-    custom.Custom = true;
-    custom.Predefined = false;
-    custom.CustomText = QStringLiteral("&c&i");
-    QTest::newRow("custom footer with the title")
-        << true << custom << QStringList{QStringLiteral("Dorvane 98 - Entry (Alpha)")};
-
-    HeaderFooterSettings customOff = custom;
-    customOff.Print = false;
-    QTest::newRow("custom header switched off") << false << customOff << QStringList{};
-}
-
-void TestPrintWindow::headerAndFooterChoices() {
-    QFETCH(bool, footer);
-    QFETCH(HeaderFooterSettings, settings);
-    QFETCH(QStringList, texts);
-    storeSettings([&](PrintSettings& s) {
-        HeaderFooterSettings& target = footer ? s.Footer : s.Header;
-        const StoredFont font = target.Font;
-        target = settings;
-        target.Font = font;
-    });
-    TfrmPrint frm;
-    AddTestItems(frm, {{QStringLiteral("Alpha"), QStringLiteral("Test"), bodyLines(1)}});
-    QCOMPARE(marginTexts(frm.Prn(), 1, footer), texts);
-}
-
-void TestPrintWindow::customHeaderOfThreeSections() {
-    storeSettings([](PrintSettings& s) {
-        s.Header.Custom = true;
-        s.Header.Predefined = false;
-        s.Header.CustomText = QStringLiteral("&lLeft&cMiddle&rPage &p");
-    });
-    TfrmPrint frm;
-    AddTestItems(frm, {{QStringLiteral("Alpha"), QStringLiteral("Test"), bodyLines(1)},
-                       {QStringLiteral("Bravo"), QStringLiteral("Test"), bodyLines(1)}});
-    QCOMPARE(marginTexts(frm.Prn(), 2, false), (QStringList{"Left", "Middle", "Page 2"}));
-
-    const DrawnPage drawn = ReadPage(*frm.Prn().Page(2));
-    const QFontMetricsF metrics(drawn.find("Left")->font);
-    const double column = std::round(frm.Prn().PrintableWidth() / 3 * 100) / 100 * U;
-    const double left = frm.Prn().MarginLeft() * U;
-    QVERIFY(std::abs(drawn.find("Left")->baseline.x() - left) < 1);
-    QVERIFY(std::abs(drawn.find("Middle")->baseline.x() +
-                     metrics.horizontalAdvance(QStringLiteral("Middle")) / 2 -
-                     (left + 1.5 * column)) < 1);
-    QVERIFY(std::abs(drawn.find("Page 2")->baseline.x() +
-                     metrics.horizontalAdvance(QStringLiteral("Page 2")) - (left + 3 * column)) <
-            1);
-}
-
-void TestPrintWindow::lineSpacingPreference_data() {
-    QTest::addColumn<int>("stored");
-    QTest::addColumn<double>("factor");
-    QTest::newRow("half") << 0 << 0.5;
-    QTest::newRow("single") << 1 << 1.0;
-    QTest::newRow("single and a half") << 2 << 1.5;
-    QTest::newRow("double") << 3 << 2.0;
-    QTest::newRow("unknown value is single") << 7 << 1.0;
-    QTest::newRow("negative value is single") << -1 << 1.0;
-}
-
-void TestPrintWindow::lineSpacingPreference() {
-    QFETCH(int, stored);
-    QFETCH(double, factor);
-    storeSettings([&](PrintSettings& s) { s.LineSpacing = stored; });
-    TfrmPrint frm;
-    AddTestItems(frm, {{QStringLiteral("Alpha"), QStringLiteral("Test"), bodyLines(2)}});
-    QList<DrawnText> texts = bodyTexts(frm.Prn(), 1);
-    const DrawnText second = texts.takeLast();
-    const DrawnText first = texts.takeLast();
-    QCOMPARE(first.text, QStringLiteral("Body line 1"));
-    const double single = QFontMetricsF(first.font).lineSpacing();
-    QVERIFY(std::abs(second.baseline.y() - first.baseline.y() - factor * single) < 0.01);
-}
-
-void TestPrintWindow::borderPreferences_data() {
-    QTest::addColumn<bool>("left");
-    QTest::addColumn<bool>("top");
-    QTest::addColumn<bool>("bottom");
-    QTest::addColumn<bool>("right");
-    QTest::addColumn<int>("horizontal");
-    QTest::addColumn<int>("upright");
-    QTest::newRow("top and bottom") << false << true << true << false << 2 << 0;
-    QTest::newRow("none") << false << false << false << false << 0 << 0;
-    QTest::newRow("sides") << true << false << false << true << 0 << 2;
-    QTest::newRow("all four") << true << true << true << true << 2 << 2;
-}
-
-void TestPrintWindow::borderPreferences() {
-    QFETCH(bool, left);
-    QFETCH(bool, top);
-    QFETCH(bool, bottom);
-    QFETCH(bool, right);
-    QFETCH(int, horizontal);
-    QFETCH(int, upright);
-    storeSettings([&](PrintSettings& s) {
-        s.LeftBorder = left;
-        s.TopBorder = top;
-        s.BottomBorder = bottom;
-        s.RightBorder = right;
-    });
-    TfrmPrint frm;
-    AddTestItems(frm, {{QStringLiteral("Alpha"), QStringLiteral("Test"), bodyLines(1)}});
-    // Lines outside the body are borders (underlines are inside).
-    TPagePrinter& prn = frm.Prn();
-    const QRectF body(prn.MarginLeft() * U, prn.MarginTop() * U, prn.PrintableWidth() * U,
-                      (prn.PageSize().height() - prn.MarginTop() - prn.MarginBottom()) * U);
-    int across = 0, down = 0;
-    for (const QLineF& line : ReadPage(*prn.Page(1)).lines) {
-        across += line.y1() == line.y2() && (line.y1() < body.top() || line.y1() > body.bottom());
-        down += line.x1() == line.x2() && (line.x1() < body.left() || line.x1() > body.right());
-    }
-    QCOMPARE(across, horizontal);
-    QCOMPARE(down, upright);
-}
-
-void TestPrintWindow::fontPreferences() {
-    storeSettings([](PrintSettings& s) {
-        s.DocumentFont.Name = QStringLiteral("DejaVu Serif");
-        s.DocumentFont.Size = 12;
-        s.DocumentFont.Style = FontItalic;
-        s.DocumentFont.Color = 0x0000FF;
-        s.Header.Font.Name = QStringLiteral("DejaVu Sans Mono");
-        s.Header.Font.Size = 7;
-        s.Header.Font.Style = FontBold;
-    });
-    TfrmPrint frm;
-    AddTestItems(frm, {{QStringLiteral("Alpha"), QStringLiteral("Test"), bodyLines(1)}});
-    QCOMPARE(frm.DefaultFont().Name, QStringLiteral("DejaVu Serif"));
-    const DrawnPage drawn = ReadPage(*frm.Prn().Page(1));
-    const DrawnText* body = drawn.find(QStringLiteral("Body line 1"));
-    QCOMPARE(body->font.family(), QStringLiteral("DejaVu Serif"));
-    QCOMPARE(body->font.pixelSize(), 100); // 12 points at 600 units to the inch
-    QVERIFY(body->font.italic() && !body->font.bold());
-    QCOMPARE(body->color, QColor(255, 0, 0));
-    // The title is the body font, bold and underlined, 3 points larger.
-    const DrawnText* title = drawn.find(QStringLiteral("Alpha"));
-    QCOMPARE(title->font.pixelSize(), 125);
-    QVERIFY(title->font.bold() && title->font.italic());
-    const DrawnText* header = drawn.find(kTestKindWord);
-    QCOMPARE(header->font.family(), QStringLiteral("DejaVu Sans Mono"));
-    QCOMPARE(header->font.pixelSize(), 58);
-    QVERIFY(header->font.bold());
-}
-
-void TestPrintWindow::barInItemTextStaysText() {
-    TfrmPrint frm;
-    AddTestItems(frm, {{QStringLiteral("A | B"), QStringLiteral("left|right"), {"x | y"}}});
-    const DrawnPage drawn = ReadPage(*frm.Prn().Page(1));
-    QVERIFY(drawn.find(QStringLiteral("A | B")));
-    QVERIFY(drawn.find(QStringLiteral("x | y")));
-    const DrawnText* value = drawn.find(QStringLiteral("left|right"));
-    QVERIFY(value);
-    // In the second column, two inches in.
-    QVERIFY(std::abs(value->baseline.x() - (frm.Prn().MarginLeft() + 2.04) * U) < 1);
-}
-
-void TestPrintWindow::failingItemKeepsWhatWasBuilt() {
-    TfrmPrint frm;
-    frm.AddItem(kTestKindWord, QStringLiteral("One"), true, false, false, [&] {
-        frm.Prn().WriteTextLine(QStringLiteral("before the failure"));
-        throw std::runtime_error("bad record");
-    });
-    frm.AddItem(kTestKindWord, QStringLiteral("Two"), false, true, true,
-                [&] { frm.Prn().WriteTextLine(QStringLiteral("second item")); });
-    QCOMPARE(frm.Prn().PageCount(), 2);
-    QVERIFY(!frm.Prn().IsBuilding());
-    QVERIFY(ReadPage(*frm.Prn().Page(1)).find(QStringLiteral("before the failure")));
-    QVERIFY(ReadPage(*frm.Prn().Page(2)).find(QStringLiteral("second item")));
-    QCOMPARE(frm.findChild<QLabel*>("sbMainPanel0")->text(), QStringLiteral("Page 1 of 2"));
-
-    // A failure in the last item still finishes the document.
-    frm.AddItem(kTestKindWord, QStringLiteral("Only"), true, false, true,
-                [&] { throw std::runtime_error("bad record"); });
-    QCOMPARE(frm.Prn().PageCount(), 1);
-    QVERIFY(!frm.Prn().IsBuilding());
-}
-
-void TestPrintWindow::newPageHandlerStartsTwoLinesLower() {
-    TfrmPrint frm;
-    frm.BeginItem(QStringLiteral("Appointment schedule"), QString(), true, false);
-    frm.Prn().OnNewPage = [&] { frm.PrnNewPage(); };
-    for (const QString& line : bodyLines(150))
-        frm.Prn().WriteTextLine(line);
-    frm.Prn().OnNewPage = nullptr;
-    frm.Prn().StartNewPage();
-    frm.Prn().WriteTextLine(QStringLiteral("after detaching"));
-    frm.EndItem(true);
-
-    const double top = frm.Prn().MarginTop() * U;
-    const double space = frm.Prn().LineSpace();
-    auto firstTop = [&](int page) {
-        const DrawnText text = bodyTexts(frm.Prn(), page).first();
-        return text.baseline.y() - QFontMetricsF(text.font).ascent();
+    // The page is fitted to the width of the view: as wide as the view allows, no wider, and
+    // the zoom box shows the entry and then the percentage it gave.
+    auto* zoom = frm.findChild<QComboBox*>("cb97ZoomList");
+    QCOMPARE(zoom->currentIndex(), 7);
+    QCOMPARE(zoom->itemText(zoom->currentIndex()), QStringLiteral("Fit To Width"));
+    QVERIFY(frm.PrnView().IsFitting());
+    const TPagePreview& view = frm.PrnView();
+    QTRY_COMPARE(zoom->currentText(), QString::number(view.ZoomPercent()) + u'%');
+    const int room = view.viewport()->width() - 2 * view.PageRect().left();
+    auto pageWidthAt = [&](int percent) {
+        return int(std::lround(frm.Prn().PageSize().width() * view.PageWidget()->logicalDpiX() *
+                               percent / 100.0));
     };
-    QVERIFY(std::abs(firstTop(1) - top) < 0.5);
-    QVERIFY(std::abs(firstTop(2) - (top + 2 * space)) < 0.5);
-    const int last = frm.Prn().PageCount();
-    QCOMPARE(bodyTexts(frm.Prn(), last).first().text, QStringLiteral("after detaching"));
-    QVERIFY(std::abs(firstTop(last) - top) < 0.5);
+    QCOMPARE(view.PageRect().width(), pageWidthAt(view.ZoomPercent()));
+    // It fits, and one percent more would not (the page's shadow takes 3 pixels).
+    QVERIFY2(view.PageRect().width() + 3 <= room && pageWidthAt(view.ZoomPercent() + 1) + 3 > room,
+             qPrintable(QStringLiteral("page %1 pixels wide at %2 % in a view of %3")
+                            .arg(view.PageRect().width())
+                            .arg(view.ZoomPercent())
+                            .arg(room)));
+    QVERIFY(!view.horizontalScrollBar()->isVisible());
 }
 
 void TestPrintWindow::pageBoxKeepsToThePages_data() {
@@ -561,7 +237,7 @@ void TestPrintWindow::pageBoxKeepsToThePages() {
     QFETCH(QString, typed);
     QFETCH(int, page);
     TfrmPrint frm;
-    AddTestItems(frm, {{"A", "Test", {}}, {"B", "Test", {}}, {"C", "Test", {}}});
+    AddTestItems(frm.Document(), {{"A", "Test", {}}, {"B", "Test", {}}, {"C", "Test", {}}});
     auto* box = frm.findChild<QSpinBox*>("sedtPageNb");
     box->setValue(2);
     QCOMPARE(frm.Prn().CurrentPage(), 2);
@@ -691,8 +367,10 @@ void TestPrintWindow::collateOrders() {
     QFETCH(bool, collate);
     QFETCH(QList<int>, order);
     TfrmPrint frm;
-    frm.OnBuildDocument = [&] { AddTestItems(frm, {{"A", "Test", {}}, {"B", "Test", {}}}); };
-    frm.OnBuildDocument();
+    frm.Document().OnBuildDocument = [&] {
+        AddTestItems(frm.Document(), {{"A", "Test", {}}, {"B", "Test", {}}});
+    };
+    frm.Document().Rebuild();
     RecordingSink sink;
     frm.SetPageSink(&sink);
     answerPrintDialog([&](QPrinter& printer) {
@@ -718,15 +396,15 @@ void TestPrintWindow::collateOrders() {
 void TestPrintWindow::pageRangeIsOfferedAgain() {
     TfrmPrint frm;
     int builds = 0;
-    frm.OnBuildDocument = [&] {
+    frm.Document().OnBuildDocument = [&] {
         ++builds;
-        AddTestItems(frm, {{"A", "Test", {}},
-                           {"B", "Test", {}},
-                           {"C", "Test", {}},
-                           {"D", "Test", {}},
-                           {"E", "Test", {}}});
+        AddTestItems(frm.Document(), {{"A", "Test", {}},
+                                      {"B", "Test", {}},
+                                      {"C", "Test", {}},
+                                      {"D", "Test", {}},
+                                      {"E", "Test", {}}});
     };
-    frm.OnBuildDocument();
+    frm.Document().Rebuild();
     RecordingSink sink;
     frm.SetPageSink(&sink);
 
@@ -761,11 +439,11 @@ void TestPrintWindow::pageRangeIsOfferedAgain() {
 void TestPrintWindow::cancelledPrintDialogChangesNothing() {
     TfrmPrint frm;
     int builds = 0;
-    frm.OnBuildDocument = [&] {
+    frm.Document().OnBuildDocument = [&] {
         ++builds;
-        AddTestItems(frm, {{"A", "Test", {}}});
+        AddTestItems(frm.Document(), {{"A", "Test", {}}});
     };
-    frm.OnBuildDocument();
+    frm.Document().Rebuild();
     RecordingSink sink;
     frm.SetPageSink(&sink);
     m_statuses.clear();
@@ -779,7 +457,7 @@ void TestPrintWindow::cancelledPrintDialogChangesNothing() {
 
 void TestPrintWindow::cancelledPrintRunClearsTheStatus() {
     TfrmPrint frm;
-    AddTestItems(frm, {{"A", "Test", {}}, {"B", "Test", {}}, {"C", "Test", {}}});
+    AddTestItems(frm.Document(), {{"A", "Test", {}}, {"B", "Test", {}}, {"C", "Test", {}}});
     RecordingSink sink;
     sink.afterPage = [](int taken) {
         if (taken != 2)
@@ -805,17 +483,8 @@ void TestPrintWindow::cancelledPrintRunClearsTheStatus() {
 
 void TestPrintWindow::printToFileWritesThePreviewedPages() {
     TfrmPrint frm;
-    frm.OnBuildDocument = [&] {
-        AddTestItems(frm, {{QStringLiteral("Shopping list"),
-                            QStringLiteral("Errand"),
-                            {QStringLiteral("Bread, milk and eggs"), QString(),
-                             QStringLiteral("A line long enough to be wrapped by the page "
-                                            "printer, because it does not fit in the width of "
-                                            "the page between its margins, not even in the "
-                                            "small font the printing options give by default.")}},
-                           {QStringLiteral("Second"), QStringLiteral("Test"), bodyLines(3)}});
-    };
-    frm.OnBuildDocument();
+    frm.Document().OnBuildDocument = [&] { AddTestItems(frm.Document(), shoppingList()); };
+    frm.Document().Rebuild();
     frm.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
 
@@ -825,10 +494,10 @@ void TestPrintWindow::printToFileWritesThePreviewedPages() {
     QVERIFY(frm.isVisible()); // printing leaves the preview open
     QVERIFY(frm.Prn().PrintToFile());
     QCOMPARE(frm.Prn().OutputFileName(), pdf);
-    QCOMPARE(pdfPageCount(pdf), 2);
-    QVERIFY(pdfPageText(pdf, 1).contains("Bread, milk and eggs"));
+    QCOMPARE(PdfPageCount(pdf), 2);
+    QVERIFY(PdfPageText(pdf, 1).contains("Bread, milk and eggs"));
     // The long line is wrapped, and nothing of it is lost at the break.
-    const QString firstPage = pdfPageText(pdf, 1);
+    const QString firstPage = PdfPageText(pdf, 1);
     const QStringList firstLines = firstPage.split(u'\n');
     const auto wrapped = std::find_if(firstLines.begin(), firstLines.end(), [](const QString& l) {
         return l.contains(QStringLiteral("A line long"));
@@ -838,13 +507,13 @@ void TestPrintWindow::printToFileWritesThePreviewedPages() {
     QVERIFY(firstPage.simplified().contains(QStringLiteral(
         "page printer, because it does not fit in the width of the page between its "
         "margins, not even in the small font the printing options give by default.")));
-    QVERIFY(pdfPageText(pdf, 2).contains("Body line 3"));
+    QVERIFY(PdfPageText(pdf, 2).contains("Body line 3"));
 
     // The printed page looks like the previewed one: same size, same rows of ink.
     frm.PrnView().SetZoomPercent(100);
     const int dpi = frm.PrnView().PageWidget()->logicalDpiX();
     const QImage preview = frm.PrnView().PageWidget()->grab(frm.PrnView().PageRect()).toImage();
-    const QImage printed = pdfPageImage(pdf, 1, dpi, m_env->path(QStringLiteral("page1")));
+    const QImage printed = PdfPageImage(pdf, 1, dpi, m_env->path(QStringLiteral("page1")));
     QVERIFY(!printed.isNull());
     // Set DORVANE_KEEP_PRINT_IMAGES to a folder to look at both pictures.
     const QString keep = qEnvironmentVariable("DORVANE_KEEP_PRINT_IMAGES");
@@ -854,26 +523,9 @@ void TestPrintWindow::printToFileWritesThePreviewedPages() {
         QFile::copy(pdf, keep + QStringLiteral("/printed.pdf"));
     }
 
-    QVERIFY(std::abs(preview.width() - printed.width()) <= 1);
-    QVERIFY(std::abs(preview.height() - printed.height()) <= 1);
-    const QList<QPair<int, int>> previewRows = inkRows(preview);
-    const QList<QPair<int, int>> printedRows = inkRows(printed);
-    QVERIFY(previewRows.size() > 8);
-    QCOMPARE(previewRows.size(), printedRows.size());
-    for (qsizetype i = 0; i < previewRows.size(); ++i) {
-        QVERIFY2(std::abs(previewRows[i].first - printedRows[i].first) <= 2 &&
-                     std::abs(previewRows[i].second - printedRows[i].second) <= 2,
-                 qPrintable(QStringLiteral("ink row %1: %2-%3 on screen, %4-%5 printed")
-                                .arg(i)
-                                .arg(previewRows[i].first)
-                                .arg(previewRows[i].second)
-                                .arg(printedRows[i].first)
-                                .arg(printedRows[i].second)));
-    }
-    const QPair<int, int> previewColumns = inkColumns(preview);
-    const QPair<int, int> printedColumns = inkColumns(printed);
-    QVERIFY(std::abs(previewColumns.first - printedColumns.first) <= 2);
-    QVERIFY(std::abs(previewColumns.second - printedColumns.second) <= 2);
+    QVERIFY(InkRows(preview).size() > 8);
+    const QStringList differences = InkDifferences(preview, printed);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(u'\n')));
     // Printing to a file is offered again, with the same file.
     QString offered;
     answerPrintDialog([&](QPrinter& printer) {
@@ -884,9 +536,61 @@ void TestPrintWindow::printToFileWritesThePreviewedPages() {
     QCOMPARE(offered, pdf);
 }
 
+void TestPrintWindow::pdfWithoutAWindowMatchesThePreview() {
+    // Set up for another paper than the document's own, which the file must follow too.
+    SystemPrinter().setPageSize(QPageSize(QPageSize::Letter));
+    SystemPrinter().setPageOrientation(QPageLayout::Landscape);
+    TfrmPrint frm;
+    frm.Document().OnBuildDocument = [&] { AddTestItems(frm.Document(), shoppingList()); };
+    frm.Document().Rebuild();
+    frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frm));
+    const QString printed = m_env->path(QStringLiteral("printed.pdf"));
+    answerPrintDialog([&](QPrinter& printer) { printer.setOutputFileName(printed); });
+    frm.btnPrintClick();
+
+    const QString alone = m_env->path(QStringLiteral("without a window.pdf"));
+    QString error;
+    QVERIFY2(PrintDocument::WritePdf(
+                 alone,
+                 [](PrintDocument& doc) {
+                     doc.ReadPrinter = SystemPrinterDefaults;
+                     AddTestItems(doc, shoppingList());
+                 },
+                 &error),
+             qPrintable(error));
+    QCOMPARE(PdfPageCount(alone), frm.Prn().PageCount());
+    QCOMPARE(PdfInfoField(alone, QStringLiteral("Title")),
+             PdfInfoField(printed, QStringLiteral("Title")));
+    QCOMPARE(PdfInfoField(alone, QStringLiteral("Page size")),
+             PdfInfoField(printed, QStringLiteral("Page size")));
+    QCOMPARE(PdfInfoField(alone, QStringLiteral("Page size")),
+             QStringLiteral("792 x 612 pts (letter)"));
+
+    // The first page looks like the preview (a thin underline that the screen draws grey and
+    // the file black makes row-by-row comparison of other pages unreliable) ...
+    frm.PrnView().SetZoomPercent(100);
+    const int dpi = frm.PrnView().PageWidget()->logicalDpiX();
+    const QImage preview = frm.PrnView().PageWidget()->grab(frm.PrnView().PageRect()).toImage();
+    const QImage first = PdfPageImage(alone, 1, dpi, m_env->path(QStringLiteral("alone1")));
+    QVERIFY(InkRows(preview).size() > 8);
+    const QStringList differences = InkDifferences(preview, first);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(u'\n')));
+
+    // ... and every page is the one the print window prints.
+    for (int page = 1; page <= frm.Prn().PageCount(); ++page) {
+        const QImage written =
+            PdfPageImage(alone, page, dpi, m_env->path(QStringLiteral("alone%1").arg(page)));
+        const QImage expected =
+            PdfPageImage(printed, page, dpi, m_env->path(QStringLiteral("printed%1").arg(page)));
+        QVERIFY(!written.isNull() && !expected.isNull());
+        QVERIFY2(written == expected, qPrintable(QStringLiteral("page %1").arg(page)));
+    }
+}
+
 void TestPrintWindow::unwritableFileIsReported() {
     TfrmPrint frm;
-    AddTestItems(frm, {{"A", "Test", {}}});
+    AddTestItems(frm.Document(), {{"A", "Test", {}}});
     // A folder stands where the file should go.
     const QString blocked = m_env->path(QStringLiteral("taken.pdf"));
     QVERIFY(QDir().mkpath(blocked));
@@ -905,7 +609,7 @@ void TestPrintWindow::statusTextsOfTheMainWindow() {
     {
         TfrmPrint frm;
         QCOMPARE(m_statuses, QStringList{QStringLiteral("Preparing to print...")});
-        AddTestItems(frm, {{"A", "Test", {}}});
+        AddTestItems(frm.Document(), {{"A", "Test", {}}});
         frm.show();
         QCOMPARE(m_statuses.last(), QString());
         RecordingSink sink;
@@ -930,12 +634,12 @@ void TestPrintWindow::preferenceButtonsRebuildAtOnce() {
     QFETCH(int, page);
     TfrmPrint frm;
     int builds = 0;
-    frm.OnBuildDocument = [&] {
+    frm.Document().OnBuildDocument = [&] {
         ++builds;
-        AddTestItems(frm, {{"A", "Test", {}}});
+        AddTestItems(frm.Document(), {{"A", "Test", {}}});
     };
-    frm.OnBuildDocument();
-    QCOMPARE(marginTexts(frm.Prn(), 1, false).first(), kTestKindWord);
+    frm.Document().Rebuild();
+    QCOMPARE(MarginTexts(frm.Prn(), 1, false).first(), kTestKindWord);
 
     // The Options dialog stores a new header, then the user cancels it: the document is
     // rebuilt anyway, with what is stored.
@@ -944,7 +648,7 @@ void TestPrintWindow::preferenceButtonsRebuildAtOnce() {
     TfrmPrint::ShowOptions = [&](QWidget* parent, TfrmPrint::OptionsPage which) {
         openedOn = parent;
         openedPage = int(which);
-        storeSettings([](PrintSettings& s) {
+        StoreTestPrintSettings([](PrintSettings& s) {
             s.Header.Custom = true;
             s.Header.Predefined = false;
             s.Header.CustomText = QStringLiteral("&cChanged");
@@ -954,7 +658,7 @@ void TestPrintWindow::preferenceButtonsRebuildAtOnce() {
     QCOMPARE(openedOn, &frm);
     QCOMPARE(openedPage, page);
     QCOMPARE(builds, 2);
-    QCOMPARE(marginTexts(frm.Prn(), 1, false), QStringList{"Changed"});
+    QCOMPARE(MarginTexts(frm.Prn(), 1, false), QStringList{"Changed"});
 
     // Without a way to open the dialog the document is still rebuilt.
     TfrmPrint::ShowOptions = nullptr;
@@ -965,11 +669,11 @@ void TestPrintWindow::preferenceButtonsRebuildAtOnce() {
 void TestPrintWindow::printerSetupRebuildsForThePrinter() {
     TfrmPrint frm;
     QString titleSeenByRebuild;
-    frm.OnBuildDocument = [&] {
+    frm.Document().OnBuildDocument = [&] {
         titleSeenByRebuild = frm.Prn().Title();
-        AddTestItems(frm, {{"A", "Test", {}}});
+        AddTestItems(frm.Document(), {{"A", "Test", {}}});
     };
-    frm.OnBuildDocument();
+    frm.Document().Rebuild();
     QVERIFY(frm.Prn().PageSize().height() > frm.Prn().PageSize().width());
 
     DialogSeam::QueueAnswer([](QDialog* dialog) {
@@ -1018,7 +722,7 @@ void TestPrintWindow::escapeAndCancelCloseWithCancel() {
 
 void TestPrintWindow::enterPrints() {
     TfrmPrint frm;
-    AddTestItems(frm, {{"A", "Test", {}}});
+    AddTestItems(frm.Document(), {{"A", "Test", {}}});
     frm.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
     bool asked = false;

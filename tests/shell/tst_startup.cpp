@@ -5,14 +5,29 @@
 #include "notes/NoteFile.h"
 #include "shell/NoteFileTypes.h"
 #include "shell/StartupSwitches.h"
+#include "shell/WindowPosition.h"
 #include "shell/ui/TfrmDorvane.h"
 #include "shell/ui/TfrmMain.h"
+#include "storage/PreferenceStore.h"
 #include "storage/ui/DialogSeam.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSettings>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QtTest>
+
+namespace {
+
+QVariant stored(const QString& key) {
+    return QSettings(PreferenceStore::SettingsFilePath(), QSettings::IniFormat).value(key);
+}
+
+} // namespace
 
 // Start-up of the organizer: its switches, what it does to the data folder and the desktop,
 // and what becomes of data files it cannot read.
@@ -22,6 +37,9 @@ private slots:
     void init() {
         DialogSeam::ClearAnswers();
         DialogSeam::ShownMessages().clear();
+    }
+    void cleanup() {
+        TfrmMain::SystemTrayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     }
 
     void switches_data() {
@@ -89,7 +107,14 @@ private slots:
         QCOMPARE(main.MainWindow()->Scheduler().Timer()->interval(), 60000);
     }
 
-    void minimizingHidesToTheTray() {
+    void minimizingHidesToTheTrayOrTheTaskBar_data() {
+        QTest::addColumn<bool>("tray");
+        QTest::newRow("with a tray: hidden there") << true;
+        QTest::newRow("without a tray: minimized on the task bar") << false;
+    }
+    void minimizingHidesToTheTrayOrTheTaskBar() {
+        QFETCH(bool, tray);
+        TfrmMain::SystemTrayAvailable = [tray] { return tray; };
         TestEnvironment env;
         RuntimeFolder runtime;
         PrepareQuietStart();
@@ -97,10 +122,241 @@ private slots:
         TfrmDorvane* window = main.MainWindow();
         QVERIFY(window->isVisible());
         window->setWindowState(Qt::WindowMinimized);
-        QTRY_VERIFY(!window->isVisible());
-        QVERIFY(!window->isMinimized());
+        if (tray) {
+            QTRY_VERIFY(!window->isVisible());
+            QVERIFY(!window->isMinimized());
+        } else {
+            QTest::qWait(100);
+            QVERIFY(window->isVisible());
+            QVERIFY(window->isMinimized());
+        }
         main.itmShowDorvaneClick();
         QVERIFY(window->isVisible());
+        QVERIFY(!window->isMinimized());
+    }
+
+    // Without a tray, closing the window would leave nothing to bring it back by: it asks.
+    void closingWithoutATrayAsks_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("dontAskAgain");
+        QTest::addColumn<bool>("visibleAfter");
+        QTest::addColumn<bool>("terminated");
+        QTest::newRow("keep running") << int(QMessageBox::Yes) << false << false << false;
+        QTest::newRow("terminate") << int(QMessageBox::No) << false << false << true;
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << true << false;
+        QTest::newRow("keep running, don't ask again")
+            << int(QMessageBox::Yes) << true << false << false;
+        QTest::newRow("terminate, don't ask again")
+            << int(QMessageBox::No) << true << false << true;
+    }
+    void closingWithoutATrayAsks() {
+        QFETCH(int, answer);
+        QFETCH(bool, dontAskAgain);
+        QFETCH(bool, visibleAfter);
+        QFETCH(bool, terminated);
+        TfrmMain::SystemTrayAvailable = [] { return false; };
+        TestEnvironment env;
+        RuntimeFolder runtime;
+        PrepareQuietStart();
+        TfrmMain main{StartupSwitches()};
+        QSignalSpy ended(&main, &TfrmMain::Terminated);
+        bool asked = false;
+        DialogSeam::QueueAnswer([&](QDialog* dialog) {
+            asked = true;
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            if (box && dontAskAgain)
+                box->checkBox()->setChecked(true);
+            return answer;
+        });
+        main.MainWindow()->findChild<QAction*>(QStringLiteral("itmCloseWindow"))->trigger();
+        QVERIFY(asked);
+        QTRY_COMPARE(ended.size(), terminated ? 1 : 0);
+        QCOMPARE(main.MainWindow()->isVisible(), visibleAfter);
+        QVERIFY(DialogSeam::ShownMessages().at(0).contains(QStringLiteral("no notification area")));
+        QCOMPARE(stored(QStringLiteral("CloseWithoutTray")).toInt(),
+                 dontAskAgain ? (terminated ? 2 : 1) : 0);
+        if (terminated)
+            return;
+
+        // The next close asks again, or does what was chosen for good.
+        main.itmShowDorvaneClick();
+        if (!dontAskAgain)
+            DialogSeam::QueueAnswer(QMessageBox::Cancel);
+        DialogSeam::ShownMessages().clear();
+        main.MainWindow()->close();
+        QCOMPARE(DialogSeam::ShownMessages().size(), dontAskAgain ? 0 : 1);
+        QCOMPARE(main.MainWindow()->isVisible(), !dontAskAgain);
+    }
+
+    void closingWithATrayHidesWithoutAsking() {
+        TfrmMain::SystemTrayAvailable = [] { return true; };
+        TestEnvironment env;
+        RuntimeFolder runtime;
+        PrepareQuietStart();
+        TfrmMain main{StartupSwitches()};
+        main.MainWindow()->close();
+        QVERIFY(!main.MainWindow()->isVisible());
+        QVERIFY(DialogSeam::ShownMessages().isEmpty());
+        QVERIFY(main.MainWindow()->tmrAlarms->isActive());
+    }
+
+    void helpUpdateSaysWhenNoUpdaterIsInstalled() {
+        TestEnvironment env;
+        RuntimeFolder runtime;
+        PrepareQuietStart();
+        TfrmMain main{StartupSwitches()};
+        const QString updater = QCoreApplication::applicationDirPath() + QStringLiteral("/Zubrel");
+        QFile::remove(updater);
+        DialogSeam::QueueAnswer(QMessageBox::Ok);
+        main.MainWindow()->findChild<QAction*>(QStringLiteral("itmHelpUpdate"))->trigger();
+        QCOMPARE(DialogSeam::ShownMessages().size(), 1);
+        QVERIFY(DialogSeam::ShownMessages().at(0).contains(QStringLiteral("No updater")));
+        QVERIFY(DialogSeam::ShownMessages().at(0).contains(updater));
+
+        // Installed, it is started with the program's update description and says nothing.
+        TestEnvironment::writeFile(
+            updater, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$DORVANE_HOME/updater-ran\"\n");
+        QFile::setPermissions(updater, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        DialogSeam::ShownMessages().clear();
+        main.MainWindow()->findChild<QAction*>(QStringLiteral("itmHelpUpdate"))->trigger();
+        QTRY_VERIFY(QFile::exists(env.path(QStringLiteral("updater-ran"))));
+        QFile::remove(updater);
+        QVERIFY(DialogSeam::ShownMessages().isEmpty());
+        QTRY_VERIFY(
+            TestEnvironment::readFile(env.path(QStringLiteral("updater-ran"))).endsWith(".zbf\n"));
+    }
+
+    void temporaryFolderIsEmptiedAtTheEndToo() {
+        TestEnvironment env;
+        RuntimeFolder runtime;
+        PrepareQuietStart();
+        const QString temporary = env.path(QStringLiteral("Temporary/"));
+        {
+            TfrmMain main{StartupSwitches()};
+            // A note file dragged out and copied, not moved, by the file manager.
+            TestEnvironment::writeFile(temporary + QStringLiteral("Groceries.Note-Normal"), "x");
+            main.itmExitClick();
+        }
+        QCOMPARE(QDir(temporary).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A session manager asks for a save at points that are no logout: the data is saved and
+    // the organizer, with its alarms, goes on. The session's real end quits the application.
+    void aSessionSavePointSavesAndKeepsRunning() {
+        TestEnvironment env;
+        RuntimeFolder runtime;
+        PrepareQuietStart();
+        TfrmMain main{StartupSwitches()};
+        QSignalSpy ended(&main, &TfrmMain::Terminated);
+        auto note = std::make_unique<TNotes>();
+        note->Name = QStringLiteral("Only in memory so far");
+        note->UniqueID = QStringLiteral("00C0FFEE");
+        main.MainWindow()->Data().NoteList.append(note->UniqueID, std::move(note));
+
+        main.SessionSavePoint();
+        QVERIFY(TestEnvironment::readFile(env.path(QStringLiteral("Notes.dat")))
+                    .contains("Only in memory so far"));
+        QCOMPARE(ended.size(), 0);
+        QVERIFY(main.MainWindow()->tmrAlarms->isActive());
+        QCOMPARE(main.ExitCode(), 0);
+
+        // A save point that fails counts: the run ends with exit code 1 whatever comes later.
+        QFile::remove(env.path(QStringLiteral("Notes.dat")));
+        QVERIFY(QDir().mkpath(env.path(QStringLiteral("Notes.dat"))));
+        main.SessionSavePoint();
+        QCOMPARE(main.ExitCode(), 1);
+        QVERIFY(QDir().rmdir(env.path(QStringLiteral("Notes.dat"))));
+
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+        QCOMPARE(ended.size(), 1);
+        QVERIFY(!main.MainWindow()->tmrAlarms->isActive());
+        QCOMPARE(main.ExitCode(), 1);
+    }
+
+    // With nothing stored, the window manager places the window; a window never shown stores
+    // no position of its own.
+    void theFirstWindowIsPlacedByTheWindowManager() {
+        TestEnvironment env;
+        RuntimeFolder runtime;
+        PrepareQuietStart();
+        {
+            TfrmMain main{StartupSwitches::Parse({QStringLiteral("/MINIMIZE")})};
+            QVERIFY(!main.MainWindow()->testAttribute(Qt::WA_Moved));
+            main.itmExitClick();
+        }
+        QVERIFY(!stored(QStringLiteral("Dorvane98.INI/frmDorvane/Geometry")).isValid());
+        QVERIFY(!stored(QStringLiteral("Dorvane98.INI/frmDorvane/Left")).isValid());
+        {
+            TfrmMain main{StartupSwitches()};
+            QVERIFY(!main.MainWindow()->testAttribute(Qt::WA_Moved));
+            main.MainWindow()->move(120, 90);
+            main.itmExitClick();
+        }
+        QVERIFY(!stored(QStringLiteral("Dorvane98.INI/frmDorvane/Geometry")).toString().isEmpty());
+        {
+            TfrmMain main{StartupSwitches()};
+            QCOMPARE(main.MainWindow()->frameGeometry().topLeft(), QPoint(120, 90));
+        }
+    }
+
+    void aRestoredWindowStaysOnAScreen_data() {
+        QTest::addColumn<bool>("olderValues");
+        QTest::newRow("saved frame geometry") << false;
+        QTest::newRow("an older version's numbers") << true;
+    }
+    void aRestoredWindowStaysOnAScreen() {
+        QFETCH(bool, olderValues);
+        TestEnvironment env;
+        RuntimeFolder runtime;
+        PrepareQuietStart();
+        const QString key = QStringLiteral("Dorvane98.INI/frmDorvane/");
+        QSettings settings(PreferenceStore::SettingsFilePath(), QSettings::IniFormat);
+        if (olderValues) {
+            for (const auto& [name, value] : {std::pair{"Left", "5000"},
+                                              {"Top", "-400"},
+                                              {"Width", "640"},
+                                              {"Height", "480"},
+                                              {"MyWindowState", "False"}})
+                settings.setValue(key + QLatin1String(name), QLatin1String(value));
+        } else {
+            // A frame saved on a second screen that is gone now.
+            QWidget elsewhere;
+            elsewhere.setGeometry(5000, 3000, 640, 480);
+            settings.setValue(key + QStringLiteral("Geometry"),
+                              QString::fromLatin1(elsewhere.saveGeometry().toBase64()));
+        }
+        settings.sync();
+        TfrmMain main{StartupSwitches()};
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(
+            screen.contains(main.MainWindow()->frameGeometry().topLeft()),
+            qPrintable(
+                QStringLiteral("%1,%2").arg(main.MainWindow()->x()).arg(main.MainWindow()->y())));
+        QCOMPARE(main.MainWindow()->size(), QSize(640, 480));
+    }
+
+    void keptOnScreen_data() {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("on the first screen")
+            << QRect(100, 50, 640, 480) << QRect(100, 50, 640, 480);
+        QTest::newRow("on the second screen")
+            << QRect(1400, 100, 640, 480) << QRect(1400, 100, 640, 480);
+        QTest::newRow("title bar above the top")
+            << QRect(100, -30, 640, 480) << QRect(100, 0, 640, 480);
+        QTest::newRow("across both: the larger part wins")
+            << QRect(1000, 100, 640, 480) << QRect(1280, 100, 640, 480);
+        QTest::newRow("on no screen: the first")
+            << QRect(5000, 4000, 640, 480) << QRect(640, 320, 640, 480);
+        QTest::newRow("larger than the screen")
+            << QRect(-50, -50, 2000, 1000) << QRect(0, 0, 1280, 800);
+    }
+    void keptOnScreen() {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, expected);
+        const QList<QRect> screens = {QRect(0, 0, 1280, 800), QRect(1280, 0, 1024, 768)};
+        QCOMPARE(WindowPosition::KeptOnScreen(frame, screens), expected);
     }
 
     void theTemporaryFolderIsEmptiedButKeepsSubFolders() {

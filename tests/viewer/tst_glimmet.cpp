@@ -2,6 +2,7 @@
 
 #include "viewer/ExpandLongPath.h"
 #include "viewer/GlimmetArtwork.h"
+#include "viewer/GlimmetCommandLine.h"
 #include "viewer/GlimmetStart.h"
 #include "viewer/ReaderMessage.h"
 #include "viewer/TfrmGlimmet.h"
@@ -11,15 +12,25 @@
 #include <QClipboard>
 #include <QColorSpace>
 #include <QCursor>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <unistd.h>
+#include <vector>
 
 using namespace glimmet;
 
@@ -52,6 +63,194 @@ QString glimmetExecutable() {
     return qEnvironmentVariable("DORVANE_BUILD_DIR") + QStringLiteral("/src/viewer/Glimmet");
 }
 
+QPoint steps(int count) {
+    return QPoint(count, count) * kCascadeStep;
+}
+
+// Windows a test opens and closes, by their place on the screen.
+QList<QPoint> cornersOf(const std::vector<std::unique_ptr<TfrmGlimmet>>& windows) {
+    QList<QPoint> corners;
+    for (const auto& window : windows)
+        if (window)
+            corners << window->frameGeometry().topLeft();
+    return corners;
+}
+
+// Real windows need a window system: the offscreen platform of the other tests knows no
+// window of another process. Under X11 the test runs here; otherwise this runs the one test
+// function (and data row) again in a process of its own on a private X server of 1024 x 768,
+// and says how it went. False when the caller is to go on here.
+bool ranOnX11(const char* function) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        return false;
+    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (xvfbRun.isEmpty()) {
+        [] { QSKIP("xvfb-run is not installed: real windows are not tried"); }();
+        return true;
+    }
+    QString test = QString::fromLatin1(function);
+    if (QTest::currentDataTag())
+        test += QLatin1Char(':') + QString::fromLatin1(QTest::currentDataTag());
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    // A group of its own, so that a run that hangs ends with everything it started (the X
+    // server, the window manager, the readers).
+    child.setChildProcessModifier([] { ::setpgid(0, 0); });
+    child.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"),
+                          QStringLiteral("-screen 0 1024x768x24 -nolisten tcp"),
+                          QCoreApplication::applicationFilePath(), QStringLiteral("-platform"),
+                          QStringLiteral("xcb"), test});
+    const bool finished = child.waitForFinished(240000);
+    if (!finished) {
+        ::kill(-pid_t(child.processId()), SIGKILL);
+        child.waitForFinished();
+    }
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    [&] {
+        QVERIFY2(finished, qPrintable(output));
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 qPrintable(output));
+        const QString passed = QStringLiteral("PASS   : TestGlimmet::%1").arg(function);
+        QVERIFY2(output.contains(passed), qPrintable(output));
+    }();
+    return true;
+}
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(20000))
+        process.kill();
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// A top-level window of the X server as the window manager shows it.
+struct XWindow {
+    QString title;
+    QRect client;   // on the screen
+    QMargins frame; // the window manager's frame around it, none without one
+    QRect outer() const { return client.marginsAdded(frame); }
+};
+
+// The X server's named windows; without the window manager's frame yet when it has none.
+QList<XWindow> xWindows() {
+    QList<XWindow> windows;
+    const QString tree =
+        run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    // 0x400005 "Title": ("Glimmet" "Glimmet")  215x196+1+20  +406+306
+    // (Windows without a class are not shown: Qt's own helper windows, named after the program.)
+    static const QRegularExpression line(
+        QStringLiteral(
+            R"re(^\s*(0x[0-9a-f]+) "(.*)": \(".*" ".*"\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$)re"),
+        QRegularExpression::MultilineOption);
+    for (auto match = line.globalMatch(tree); match.hasNext();) {
+        const auto found = match.next();
+        XWindow window;
+        window.title = found.captured(2);
+        window.client = QRect(found.captured(5).toInt(), found.captured(6).toInt(),
+                              found.captured(3).toInt(), found.captured(4).toInt());
+        // _NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 20, 1   (left, right, top, bottom)
+        const QString extents =
+            run(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), found.captured(1), QStringLiteral("_NET_FRAME_EXTENTS")});
+        const QStringList sides = extents.section(u'=', 1).split(u',', Qt::SkipEmptyParts);
+        if (sides.size() == 4)
+            window.frame = QMargins(sides[0].trimmed().toInt(), sides[2].trimmed().toInt(),
+                                    sides[1].trimmed().toInt(), sides[3].trimmed().toInt());
+        windows << window;
+    }
+    return windows;
+}
+
+// Asks until the condition holds or the time is up. Each question to the X server starts a
+// program, which on a busy machine takes a while: the time counts, not the number of tries.
+template <typename Condition>
+bool waitUntil(Condition condition, int milliseconds) {
+    const QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(100);
+    }
+    return true;
+}
+
+std::optional<XWindow> xWindowTitled(const QString& title) {
+    const QList<XWindow> windows = xWindows();
+    for (const XWindow& window : windows)
+        if (window.title == title)
+            return window;
+    return std::nullopt;
+}
+
+// A window manager on the private X server, when one is installed: the frame it puts around
+// a note is part of where the note stands. Without one the windows have no frame.
+class WindowManager {
+public:
+    WindowManager() {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        if (openbox.isEmpty()) {
+            qWarning("openbox is not installed: the windows are tried without a frame");
+            return;
+        }
+        m_process.start(openbox, {});
+        m_process.waitForStarted();
+    }
+    ~WindowManager() {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    bool running() const { return m_process.state() == QProcess::Running; }
+    // A window manager has taken the screen over: the root window names its check window, and
+    // that window is there and names itself (one left by a window manager that has gone is not).
+    static bool ready() {
+        const auto checkWindow = [](const QStringList& where) {
+            const QString said =
+                run(QStringLiteral("xprop"),
+                    where + QStringList{QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            return said.contains(QStringLiteral("window id")) ? said.section(u' ', -1).trimmed()
+                                                              : QString();
+        };
+        const QString id = checkWindow({QStringLiteral("-root")});
+        return !id.isEmpty() && checkWindow({QStringLiteral("-id"), id}) == id;
+    }
+
+private:
+    QProcess m_process;
+};
+
+// Note readers started by a test under X, each on one note file, ended with the test.
+class Readers {
+public:
+    explicit Readers(const QString& folder) : m_folder(folder) {
+        // A runtime folder of their own: no other reader's windows count.
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        m_environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    }
+    ~Readers() {
+        for (const auto& reader : m_readers) {
+            reader->kill();
+            reader->waitForFinished();
+        }
+    }
+    QProcess* open(const QStringList& arguments) {
+        auto reader = std::make_unique<QProcess>();
+        reader->setProcessEnvironment(m_environment);
+        reader->setWorkingDirectory(m_folder);
+        reader->setProcessChannelMode(QProcess::ForwardedChannels);
+        reader->start(glimmetExecutable(), arguments);
+        m_readers.push_back(std::move(reader));
+        return m_readers.back().get();
+    }
+
+private:
+    QString m_folder;
+    QTemporaryDir m_runtime;
+    QProcessEnvironment m_environment;
+    std::vector<std::unique_ptr<QProcess>> m_readers;
+};
+
 } // namespace
 
 class TestGlimmet : public QObject {
@@ -77,15 +276,33 @@ private slots:
     void windowKeptOnScreenNearEdges();
     void expandLongPath_data();
     void expandLongPath();
+    void cascadeSteps_data();
+    void cascadeSteps();
+    void openNotesStandOneStepApart_data();
+    void openNotesStandOneStepApart();
+    void notesOpenedAtOnceHideNoneOnX11_data();
+    void notesOpenedAtOnceHideNoneOnX11();
+    void commandLine_data();
+    void commandLine();
+    void helpAndVersionOnTheTerminal_data();
+    void helpAndVersionOnTheTerminal();
+    void fileNamesBeginningWithADashOnX11_data();
+    void fileNamesBeginningWithADashOnX11();
     void closingTheWindowEndsTheProgram();
     void withoutArgumentTheProgramEndsSilently();
     void everyNoteFileOpensItsOwnProcess();
 
 private:
     QList<Message> m_messages;
+    std::unique_ptr<QTemporaryDir> m_runtime;
+    QByteArray m_oldRuntime;
 };
 
 void TestGlimmet::init() {
+    // The windows a test opens are the only note windows open.
+    m_runtime = std::make_unique<QTemporaryDir>();
+    m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime->path()));
     m_messages.clear();
     ReaderMessage::SetHandler([this](const QString& caption, const QString& text) {
         m_messages.append({caption, text});
@@ -94,6 +311,8 @@ void TestGlimmet::init() {
 
 void TestGlimmet::cleanup() {
     ReaderMessage::SetHandler({});
+    qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
+    m_runtime.reset();
 }
 
 void TestGlimmet::colourBannerAndCaptionByExtension_data() {
@@ -481,6 +700,345 @@ void TestGlimmet::expandLongPath() {
     QDir::setCurrent(previous);
 
     QCOMPARE(result, expanded.isEmpty() ? given : root + QLatin1Char('/') + expanded);
+}
+
+void TestGlimmet::cascadeSteps_data() {
+    QTest::addColumn<QPoint>("first");
+    QTest::addColumn<QList<QPoint>>("taken");
+    QTest::addColumn<int>("steps");
+
+    // A window of 215 x 196 on a screen of 1024 x 768; one step is 24 pixels.
+    const QPoint centre(405, 286);
+    const QPoint corner(809, 572);
+    const auto at = [](QPoint first, int count) { return first + steps(count); };
+    QTest::newRow("alone") << centre << QList<QPoint>{} << 0;
+    QTest::newRow("others elsewhere") << centre << QList<QPoint>{{10, 10}, {700, 500}} << 0;
+    QTest::newRow("first place taken") << centre << QList<QPoint>{centre} << 1;
+    QTest::newRow("first two taken") << centre << QList<QPoint>{at(centre, 1), centre} << 2;
+    QTest::newRow("a gap is filled") << centre << QList<QPoint>{centre, at(centre, 2)} << 1;
+    QTest::newRow("the first place freed again") << centre << QList<QPoint>{at(centre, 1)} << 0;
+    QTest::newRow("a window moved a little still takes the place")
+        << centre << QList<QPoint>{centre + QPoint(23, -23)} << 1;
+    QTest::newRow("a step away is free") << centre << QList<QPoint>{centre + QPoint(24, 0)} << 0;
+    QTest::newRow("in the bottom right corner upwards") << corner << QList<QPoint>{corner} << -1;
+    // From y = 540 the window (196 high) fits one step down on the screen, not two.
+    QTest::newRow("near the bottom edge upwards once down is off the screen")
+        << QPoint(405, 540) << QList<QPoint>{{405, 540}, {429, 564}} << -1;
+    QTest::newRow("down as far as it fits, then up")
+        << QPoint(405, 540) << QList<QPoint>{{405, 540}, {429, 564}, {381, 516}} << -2;
+    QList<QPoint> diagonal;
+    for (int count = -20; count <= 20; ++count)
+        diagonal << at(centre, count);
+    QTest::newRow("every place taken: the first") << centre << diagonal << 0;
+}
+
+void TestGlimmet::cascadeSteps() {
+    QFETCH(QPoint, first);
+    QFETCH(QList<QPoint>, taken);
+    QFETCH(int, steps);
+    QCOMPARE(CascadeSteps(first, QSize(215, 196), taken, QRect(0, 0, 1024, 768)), steps);
+}
+
+void TestGlimmet::openNotesStandOneStepApart_data() {
+    // The cursor as an offset from the screen's centre or its bottom right pixel.
+    QTest::addColumn<bool>("fromCorner");
+    QTest::addColumn<QPoint>("cursorOffset");
+    QTest::addColumn<int>("direction"); // of the second and third note
+
+    QTest::newRow("middle of the screen") << false << QPoint(0, 0) << 1;
+    QTest::newRow("bottom right corner") << true << QPoint(0, 0) << -1;
+    QTest::newRow("near the right edge") << true << QPoint(-30, -300) << -1;
+}
+
+void TestGlimmet::openNotesStandOneStepApart() {
+    QFETCH(bool, fromCorner);
+    QFETCH(QPoint, cursorOffset);
+    QFETCH(int, direction);
+
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QVERIFY(screen);
+    const QRect area = screen->availableGeometry();
+    const QPoint cursor = (fromCorner ? area.bottomRight() : area.center()) + cursorOffset;
+    QCursor::setPos(screen, cursor);
+    TestEnvironment env;
+    const QString path = writeNote(env.dataFolder(), QStringLiteral("Plan.Note-Low"), "x");
+
+    std::vector<std::unique_ptr<TfrmGlimmet>> windows;
+    for (int count = 0; count < 3; ++count) {
+        windows.push_back(StartGlimmet({path}));
+        QVERIFY(windows.back());
+    }
+    const QPoint first = windows[0]->frameGeometry().topLeft();
+    QCOMPARE(first, PlaceOnCursor(cursor, windows[0]->frameGeometry().size(), area));
+    QCOMPARE(cornersOf(windows),
+             (QList<QPoint>{first, first + steps(direction), first + steps(2 * direction)}));
+    for (const auto& window : windows)
+        QVERIFY(area.contains(window->frameGeometry()));
+
+    // A closed note's place is the next one's.
+    windows[1].reset();
+    windows.push_back(StartGlimmet({path}));
+    QCOMPARE(windows.back()->frameGeometry().topLeft(), first + steps(direction));
+    // A note the user moved away leaves its place free; the record follows the window once it
+    // has rested a moment.
+    windows[0]->move(area.topLeft() + QPoint(1, 1));
+    QTest::qWait(1000);
+    windows.push_back(StartGlimmet({path}));
+    QCOMPARE(windows.back()->frameGeometry().topLeft(), first);
+    // When all are closed, a note opens on the cursor again.
+    windows.clear();
+    windows.push_back(StartGlimmet({path}));
+    QCOMPARE(windows.back()->frameGeometry().topLeft(), first);
+}
+
+void TestGlimmet::notesOpenedAtOnceHideNoneOnX11_data() {
+    QTest::addColumn<bool>("inTheCorner");
+    QTest::addColumn<int>("direction"); // of the second and third note
+
+    QTest::newRow("middle of the screen") << false << 1;
+    QTest::newRow("bottom right corner") << true << -1;
+}
+
+void TestGlimmet::notesOpenedAtOnceHideNoneOnX11() {
+    if (ranOnX11("notesOpenedAtOnceHideNoneOnX11"))
+        return;
+    QFETCH(bool, inTheCorner);
+    QFETCH(int, direction);
+
+    WindowManager manager;
+    if (manager.running())
+        QVERIFY(waitUntil(&WindowManager::ready, 20000));
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    const QPoint cursor = inTheCorner ? area.bottomRight() : area.center();
+    QCursor::setPos(screen, cursor);
+
+    TestEnvironment env;
+    const QStringList names{QStringLiteral("Note one"), QStringLiteral("Note two"),
+                            QStringLiteral("Note three"), QStringLiteral("Note four")};
+    const QStringList extensions{QStringLiteral(".Note-Low"), QStringLiteral(".Note-Normal"),
+                                 QStringLiteral(".Note-Important"), QStringLiteral(".Note-Low")};
+    QStringList files;
+    for (int index = 0; index < names.size(); ++index)
+        files << writeNote(env.dataFolder(), names[index] + extensions[index], kOrganizerNote);
+
+    // The frames of the named windows once all of them are shown (with the window manager's
+    // frame, when there is one), in the order of the names; empty until then.
+    const auto framesOf = [&](const QStringList& titles) {
+        const QList<XWindow> windows = xWindows();
+        QList<QRect> frames;
+        for (const QString& title : titles) {
+            const auto window = std::find_if(windows.begin(), windows.end(),
+                                             [&](const XWindow& w) { return w.title == title; });
+            if (window == windows.end() || (manager.running() && window->frame.isNull()))
+                return QList<QRect>{};
+            frames << window->outer();
+        }
+        return frames;
+    };
+    // The frames stand one step apart along the diagonal from the first place: centred on the
+    // cursor, or in the corner, touching the screen's right and bottom edges.
+    const auto firstPlace = [&](QSize size) {
+        return inTheCorner ? area.bottomRight() - QPoint(size.width(), size.height()) + QPoint(1, 1)
+                           : cursor - QPoint(size.width() / 2, size.height() / 2);
+    };
+    const auto arranged = [&](const QList<QRect>& frames, QList<int> expectedSteps) {
+        if (frames.isEmpty())
+            return false;
+        QList<int> found;
+        const QPoint first = firstPlace(frames[0].size());
+        for (const QRect& frame : frames) {
+            const QPoint offset = frame.topLeft() - first;
+            if (offset.x() != offset.y() || offset.x() % kCascadeStep != 0 || !area.contains(frame))
+                return false;
+            found << offset.x() / kCascadeStep;
+        }
+        std::sort(found.begin(), found.end());
+        std::sort(expectedSteps.begin(), expectedSteps.end());
+        return found == expectedSteps;
+    };
+    const auto described = [&](const QList<QRect>& frames) {
+        QStringList text;
+        for (const QRect& frame : frames)
+            text << QStringLiteral("%1,%2 %3x%4")
+                        .arg(frame.x())
+                        .arg(frame.y())
+                        .arg(frame.width())
+                        .arg(frame.height());
+        return QStringLiteral("cursor %1,%2; frames %3")
+            .arg(cursor.x())
+            .arg(cursor.y())
+            .arg(text.join(QStringLiteral("; ")));
+    };
+
+    // Three notes opened at the same moment, as a file manager opens a selection.
+    Readers readers(env.dataFolder());
+    QList<QProcess*> started;
+    for (int index = 0; index < 3; ++index)
+        started << readers.open({files[index]});
+    const QStringList three = names.mid(0, 3);
+    QVERIFY2(waitUntil(
+                 [&] {
+                     return arranged(framesOf(three), {0, direction, 2 * direction});
+                 },
+                 20000),
+             qPrintable(described(framesOf(three))));
+
+    // A reader that ends without closing its window (killed) leaves its place free.
+    const QList<QRect> before = framesOf(three);
+    const QPoint first = firstPlace(before[0].size());
+    qsizetype middle = -1;
+    for (qsizetype index = 0; index < before.size(); ++index)
+        if (before[index].topLeft() == first + steps(direction))
+            middle = index;
+    QVERIFY(middle >= 0);
+    started[middle]->kill();
+    QVERIFY(started[middle]->waitForFinished());
+    QVERIFY(waitUntil([&] { return !xWindowTitled(names[middle]); }, 10000));
+
+    readers.open({files[3]});
+    QStringList stillOpen = three;
+    stillOpen.removeAt(middle);
+    stillOpen << names[3];
+    QVERIFY2(waitUntil(
+                 [&] {
+                     return arranged(framesOf(stillOpen), {0, direction, 2 * direction});
+                 },
+                 20000),
+             qPrintable(described(framesOf(stillOpen))));
+    QCOMPARE(framesOf({names[3]}).value(0).topLeft(), first + steps(direction));
+}
+
+void TestGlimmet::commandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("asked"); // help, version, file or error
+    QTest::addColumn<QString>("file");  // the file, or a part of the error
+
+    QTest::newRow("nothing") << QStringList{} << ""
+                             << "";
+    QTest::newRow("a file") << QStringList{"/notes/Plan.Note-Low"} << "file"
+                            << "/notes/Plan.Note-Low";
+    QTest::newRow("further files ignored") << QStringList{"One.Note-Low", "Two.Note-Low"} << "file"
+                                           << "One.Note-Low";
+    QTest::newRow("an empty name is a file") << QStringList{""} << "file"
+                                             << "";
+    QTest::newRow("--help") << QStringList{"--help"} << "help"
+                            << "";
+    QTest::newRow("-h") << QStringList{"-h"} << "help"
+                        << "";
+    QTest::newRow("-help") << QStringList{"-help"} << "help"
+                           << "";
+    QTest::newRow("-?") << QStringList{"-?"} << "help"
+                        << "";
+    QTest::newRow("help after a file") << QStringList{"Plan.Note-Low", "--help"} << "help"
+                                       << "";
+    QTest::newRow("--version") << QStringList{"--version"} << "version"
+                               << "";
+    QTest::newRow("-v") << QStringList{"-v"} << "version"
+                        << "";
+    QTest::newRow("after -- a file named like an option") << QStringList{"--", "--help"} << "file"
+                                                          << "--help";
+    QTest::newRow("after -- a file beginning with a dash")
+        << QStringList{"--", "-x.Note-Low"} << "file"
+        << "-x.Note-Low";
+    QTest::newRow("a path beginning with ./") << QStringList{"./-x.Note-Low"} << "file"
+                                              << "./-x.Note-Low";
+    QTest::newRow("a lone dash is a file") << QStringList{"-"} << "file"
+                                           << "-";
+    QTest::newRow("-- alone") << QStringList{"--"} << ""
+                              << "";
+    QTest::newRow("unknown option") << QStringList{"-x.Note-Low"} << "error"
+                                    << "'x.Note-Low'";
+    QTest::newRow("unknown long option") << QStringList{"--bogus", "Plan.Note-Low"} << "error"
+                                         << "'bogus'";
+}
+
+void TestGlimmet::commandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, asked);
+    QFETCH(QString, file);
+
+    const GlimmetCommandLine line = GlimmetCommandLine::Parse(arguments);
+    QCOMPARE(line.help, asked == QLatin1String("help"));
+    QCOMPARE(line.version, asked == QLatin1String("version"));
+    QCOMPARE(line.error.isEmpty(), asked != QLatin1String("error"));
+    if (asked == QLatin1String("error"))
+        QVERIFY2(line.error.contains(file), qPrintable(line.error));
+    if (asked == QLatin1String("file")) {
+        QVERIFY(line.hasFile);
+        QCOMPARE(line.file, file);
+    } else if (asked.isEmpty()) {
+        QVERIFY(!line.hasFile);
+    }
+}
+
+void TestGlimmet::helpAndVersionOnTheTerminal_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("display"); // help and version must do without one
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("errors");
+
+    const QString usage = GlimmetCommandLine::UsageText();
+    const QString version = QStringLiteral("Glimmet " GLIMMET_VERSION "\n");
+    QTest::newRow("--help") << QStringList{"--help"} << false << 0 << usage << "";
+    QTest::newRow("-h with a file")
+        << QStringList{"-h", "Plan.Note-Low"} << false << 0 << usage << "";
+    QTest::newRow("--version") << QStringList{"--version"} << false << 0 << version << "";
+    QTest::newRow("version among Qt's options")
+        << QStringList{"-platform", "offscreen", "-v"} << false << 0 << version << "";
+    QTest::newRow("unknown option")
+        << QStringList{"--bogus", "Plan.Note-Low"} << true << 2 << ""
+        << "Glimmet: Unknown option 'bogus'.\nTry \"Glimmet --help\" for more information.\n";
+}
+
+void TestGlimmet::helpAndVersionOnTheTerminal() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, display);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    QFETCH(QString, errors);
+
+    QProcess glimmet;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!display)
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QLatin1String(name));
+    glimmet.setProcessEnvironment(environment);
+    glimmet.start(glimmetExecutable(), arguments);
+    QVERIFY2(glimmet.waitForFinished(10000), qPrintable(glimmet.errorString()));
+    QCOMPARE(glimmet.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(QString::fromLocal8Bit(glimmet.readAllStandardError()), errors);
+    QCOMPARE(QString::fromLocal8Bit(glimmet.readAllStandardOutput()), output);
+    QCOMPARE(glimmet.exitCode(), exitCode);
+}
+
+void TestGlimmet::fileNamesBeginningWithADashOnX11_data() {
+    // Run in the folder of the note file.
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("after --") << "-x.Note-Low" << QStringList{"--", "-x.Note-Low"};
+    QTest::newRow("a path") << "-x.Note-Low" << QStringList{"./-x.Note-Low"};
+    QTest::newRow("named like an option of the reader") << "--help" << QStringList{"--", "--help"};
+    QTest::newRow("named like an option of Qt") << "-reverse" << QStringList{"--", "-reverse"};
+}
+
+void TestGlimmet::fileNamesBeginningWithADashOnX11() {
+    if (ranOnX11("fileNamesBeginningWithADashOnX11"))
+        return;
+    QFETCH(QString, fileName);
+    QFETCH(QStringList, arguments);
+
+    TestEnvironment env;
+    writeNote(env.dataFolder(), fileName, kOrganizerNote);
+    Readers readers(env.dataFolder());
+    QProcess* reader = readers.open(arguments);
+    const QString caption = NoteCaption(fileName);
+    // The note's window, not a message about a missing file, nor a silent end.
+    QVERIFY2(waitUntil([&] { return bool(xWindowTitled(caption)); }, 20000),
+             qPrintable(reader->state() == QProcess::Running ? QStringLiteral("still running")
+                                                             : QStringLiteral("ended")));
 }
 
 void TestGlimmet::closingTheWindowEndsTheProgram() {

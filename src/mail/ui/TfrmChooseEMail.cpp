@@ -1,6 +1,8 @@
 #include "mail/ui/TfrmChooseEMail.h"
 
 #include "mail/EMailHistory.h"
+#include "mail/MailAddressList.h"
+#include "mail/MailError.h"
 #include "storage/DataFileError.h"
 #include "storage/DataFolder.h"
 #include "storage/PreferenceStore.h"
@@ -81,6 +83,17 @@ void TfrmChooseEMail::FormCreate() {
 
 void TfrmChooseEMail::btnOkClick() {
     const QString text = cbEMails->currentText();
+    // Recipients that could never be sent are said at once, and the dialog stays: the text
+    // does not join the history. The history keeps a good text as it was typed.
+    if (!text.trimmed().isEmpty()) {
+        try {
+            ParseRecipients(text);
+        } catch (const MailError& error) {
+            ShowInfoBox(ApplicationTitle(), error.text());
+            cbEMails->setFocus();
+            return;
+        }
+    }
     const int found = cbEMails->findText(text, Qt::MatchFixedString);
     if (found < 0) {
         cbEMails->insertItem(0, text);

@@ -10,7 +10,8 @@ class QPushButton;
 // "Select E-Mail recipients": asks for the recipients of a mail, offering the texts used
 // before (EMailHist.dat, most recent first, at most 100). Typing completes from that list.
 // The history is read when the dialog is made and written back when it goes, after Ok and
-// Cancel alike.
+// Cancel alike. Ok takes only recipients that can be sent (addresses separated by commas or
+// semicolons, each bare or as Name <address>); anything else is explained and not kept.
 class TfrmChooseEMail : public QDialog {
     Q_OBJECT
 public:

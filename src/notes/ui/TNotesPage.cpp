@@ -4,8 +4,8 @@
 #include "mail/ui/TfrmChooseEMail.h"
 #include "notes/CompareNotes.h"
 #include "notes/NoteDiskFile.h"
+#include "notes/NotePrintLayout.h"
 #include "notes/NoteTexts.h"
-#include "notes/ui/NotePrintLayout.h"
 #include "notes/ui/NoteToolbarArtwork.h"
 #include "notes/ui/TNoteListView.h"
 #include "notes/ui/TfrmNewNote.h"
@@ -503,8 +503,9 @@ void TNotesPage::printNote(bool preview) {
     TfrmPrint frm(Host().Window());
     frm.setWindowTitle(preview ? QStringLiteral("Preview a note") : QStringLiteral("Print a note"));
     Host().CentreOverPages(&frm);
-    frm.OnBuildDocument = [&frm, note] { AddNote(frm, *note, true, false, true); };
-    frm.OnBuildDocument();
+    PrintDocument& doc = frm.Document();
+    doc.OnBuildDocument = [&doc, note] { AddNote(doc, *note, true, false, true); };
+    doc.Rebuild();
     if (preview)
         DialogSeam::Exec(frm);
     else
@@ -530,13 +531,14 @@ void TNotesPage::PrintAllNotes(int column, const QString& columnCaption) {
         TfrmPrint frm(Host().Window());
         frm.setWindowTitle(QStringLiteral("Print All Notes (sorted by ") + columnCaption + u')');
         Host().CentreOverPages(&frm);
-        frm.OnBuildDocument = [this, &frm] {
+        PrintDocument& doc = frm.Document();
+        doc.OnBuildDocument = [this, &doc] {
             const std::vector<TNotes*> rows = Rows();
             const std::size_t count = rows.size();
             for (std::size_t i = 0; i < count; ++i)
-                AddNote(frm, *rows[i], i == 0, i != 0, i + 1 == count);
+                AddNote(doc, *rows[i], i == 0, i != 0, i + 1 == count);
         };
-        frm.OnBuildDocument();
+        doc.Rebuild();
         DialogSeam::Exec(frm);
     }
     m_sortColumn = remembered;

@@ -3,6 +3,7 @@
 #include "storage/ui/DialogSeam.h"
 
 #include <QCoreApplication>
+#include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPrinter>
 
@@ -34,4 +35,17 @@ bool RunPrinterSetup(QWidget* parent) {
     QPageSetupDialog dialog(&SystemPrinter(), parent);
     dialog.setObjectName(QStringLiteral("PrinterSetupDialog"));
     return DialogSeam::Exec(dialog) == QDialog::Accepted;
+}
+
+PrinterDefaults SystemPrinterDefaults() {
+    const QPrinter& printer = SystemPrinter();
+    PrinterDefaults defaults;
+    defaults.Copies = printer.copyCount() >= 1 ? printer.copyCount() : 1;
+    const QPageLayout layout = printer.pageLayout();
+    defaults.Orientation = layout.orientation() == QPageLayout::Landscape
+                               ? TPagePrinter::poLandscape
+                               : TPagePrinter::poPortrait;
+    if (layout.pageSize().isValid())
+        defaults.PaperSize = layout.pageSize().size(QPageSize::Inch);
+    return defaults;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/PrintDocument.h"
+
 class QPrinter;
 class QWidget;
 
@@ -9,3 +11,7 @@ QPrinter& SystemPrinter();
 
 // The printer set-up dialog (paper, orientation) on the system printer; true when confirmed.
 bool RunPrinterSetup(QWidget* parent);
+
+// What the system printer is set up for: copies, orientation and paper, for a document's
+// ReadPrinter. With no printer to ask, one portrait copy on the default paper.
+PrinterDefaults SystemPrinterDefaults();

@@ -1,14 +1,10 @@
 #include "printing/ui/TfrmPrint.h"
 
-#include "printing/HeaderFooterPattern.h"
-#include "printing/LoginUserName.h"
 #include "printing/PageSink.h"
 #include "printing/ui/PrintProgress.h"
 #include "printing/ui/PrinterPageSink.h"
 #include "printing/ui/SystemPrinter.h"
 #include "printing/ui/TPagePreview.h"
-#include "storage/Clock.h"
-#include "storage/PreferenceStore.h"
 #include "storage/SharedHelpers.h"
 #include "storage/ui/DialogSeam.h"
 
@@ -91,31 +87,23 @@ TfrmPrint::TfrmPrint(QWidget* parent) : QDialog(parent) {
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
     setAutoFillBackground(true);
+    // The design size is what the window comes back to from filling the screen.
     resize(608, 440);
 
-    // The page printer as the window is designed; the preferences replace some of it at each
-    // document start.
-    m_prn.SetMargins(1, 1, 1, 1);
-    m_prn.SetPageBorderOffset(0.0625);
-    m_prn.SetPageBorders(TPagePrinter::pbLeft | TPagePrinter::pbTop | TPagePrinter::pbBottom |
-                         TPagePrinter::pbRight);
-    m_prn.SetShowMargins(false);
-    m_prn.SetFont(PrintFont());
-    m_prn.SetHeaderFont(PrintFont());
-    m_prn.SetFooterFont(PrintFont());
-    m_prn.SetDefaultColWidth(1);
-    m_prn.SetTableGrid(true);
-    m_prn.SetWordWrap(true);
-    m_prn.SetTabSize(8);
+    m_document.ReadPrinter = SystemPrinterDefaults;
+    connect(&m_document, &PrintDocument::ItemEnded, this, [this] {
+        ResetPageSpinner();
+        UpdatePageStatus();
+    });
 
     createControls();
 
     cb97ZoomList->setCurrentIndex(kFitToWidth);
     cb97ZoomListSelect(kFitToWidth);
     setMainStatus(QStringLiteral("Preparing to print..."));
-    OnBuildDocument = nullptr;
-    m_prn.StartDocument();
-    m_prn.FinishDocument();
+    m_document.OnBuildDocument = nullptr;
+    Prn().StartDocument();
+    Prn().FinishDocument();
     ResetPageSpinner();
     UpdatePageStatus();
 }
@@ -172,7 +160,7 @@ void TfrmPrint::createControls() {
     row->addWidget(cb97ZoomList);
     row->addStretch(1);
 
-    m_preview = new TPagePreview(m_prn, this);
+    m_preview = new TPagePreview(Prn(), this);
 
     sbMain = new QStatusBar(this);
     sbMain->setObjectName(QStringLiteral("sbMain"));
@@ -231,139 +219,25 @@ void TfrmPrint::setMainStatus(const QString& text) {
         ShowMainStatus(text);
 }
 
-const PrintSettings& TfrmPrint::settings() {
-    if (!m_settingsLoaded) {
-        PreferenceStore store;
-        m_settings = PrintSettings::Load(store);
-        m_settingsLoaded = true;
-    }
-    return m_settings;
-}
-
-void TfrmPrint::PrepareDocument(const QString& kindWord) {
-    // The printer set-up decides copies, paper and orientation; with no printer to ask, one
-    // portrait copy on the default paper.
-    const QPrinter& printer = SystemPrinter();
-    m_prn.SetCopies(printer.copyCount() >= 1 ? printer.copyCount() : 1);
-    const QPageLayout layout = printer.pageLayout();
-    m_prn.SetOrientation(layout.orientation() == QPageLayout::Landscape ? TPagePrinter::poLandscape
-                                                                        : TPagePrinter::poPortrait);
-    if (layout.pageSize().isValid())
-        m_prn.SetPaperSize(layout.pageSize().size(QPageSize::Inch));
-    m_prn.SetShowMargins(false);
-    m_prn.SetShowProgress(true);
-    m_prn.SetTitle(QStringLiteral("Dorvane 98 - ") + kindWord);
-    // Each document reads the preferences afresh.
-    m_settingsLoaded = false;
-    m_prn.RefreshPreview();
-}
-
-void TfrmPrint::ApplyLayoutSettings() {
-    const PrintSettings& s = settings();
-    switch (s.LineSpacing) {
-    case 0:
-        m_prn.SetLineSpacing(TPagePrinter::lsHalfSpace);
-        break;
-    case 2:
-        m_prn.SetLineSpacing(TPagePrinter::lsSingleAndAHalf);
-        break;
-    case 3:
-        m_prn.SetLineSpacing(TPagePrinter::lsDoubleSpace);
-        break;
-    default:
-        m_prn.SetLineSpacing(TPagePrinter::lsSingleSpace);
-        break;
-    }
-    m_defaultFont = PrintFont::FromStored(s.DocumentFont);
-    m_prn.SetFont(m_defaultFont);
-    TPagePrinter::TPageBorders borders;
-    if (s.LeftBorder)
-        borders |= TPagePrinter::pbLeft;
-    if (s.TopBorder)
-        borders |= TPagePrinter::pbTop;
-    if (s.BottomBorder)
-        borders |= TPagePrinter::pbBottom;
-    if (s.RightBorder)
-        borders |= TPagePrinter::pbRight;
-    m_prn.SetPageBorders(borders);
-    m_prn.RefreshPreview();
-}
-
-void TfrmPrint::ApplyHeaderFooter(const QString& kindWord) {
-    const PrintSettings& s = settings();
-    const QString user = LoginUserName();
-    const QString now = QLocale::system().toString(ToQDateTime(Clock::Now()), QLocale::ShortFormat);
-    m_prn.SetHeaderFont(PrintFont::FromStored(s.Header.Font));
-    m_prn.SetFriendlyHeader(HeaderFooterPatternText(s.Header, false, kindWord, user, now));
-    m_prn.SetFooterFont(PrintFont::FromStored(s.Footer.Font));
-    m_prn.SetFriendlyFooter(HeaderFooterPatternText(s.Footer, true, kindWord, user, now));
-    m_prn.RefreshPreview();
-}
-
-void TfrmPrint::BeginItem(const QString& kindWord, const QString& itemName, bool first,
-                          bool continued) {
-    if (first) {
-        PrepareDocument(kindWord);
-        if (!itemName.isEmpty())
-            m_prn.SetTitle(m_prn.Title() + QStringLiteral(" (") + itemName + u')');
-        ApplyLayoutSettings();
-    }
-    ApplyHeaderFooter(kindWord);
-    if (first)
-        m_prn.StartDocument();
-    if (continued)
-        m_prn.StartNewPage();
-    m_prn.SetFont(m_defaultFont);
-    // Item texts may hold "|": cells are split at a byte no text holds.
-    m_prn.SetTokenSeparator(QChar(0x01));
-}
-
-void TfrmPrint::EndItem(bool last) {
-    if (last)
-        m_prn.FinishDocument();
-    ResetPageSpinner();
-    UpdatePageStatus();
-}
-
-void TfrmPrint::AddItem(const QString& kindWord, const QString& itemName, bool first,
-                        bool continued, bool last, const std::function<void()>& writeItem) {
-    try {
-        BeginItem(kindWord, itemName, first, continued);
-        if (writeItem)
-            writeItem();
-    } catch (...) {
-        // An item that fails stops where it is; the document keeps what was built.
-    }
-    try {
-        EndItem(last);
-    } catch (...) {
-    }
-}
-
 void TfrmPrint::ResetPageSpinner() {
-    sedtPageNb->setRange(1, qMax(1, m_prn.PageCount()));
+    sedtPageNb->setRange(1, qMax(1, Prn().PageCount()));
     sedtPageNb->setValue(1);
 }
 
 void TfrmPrint::UpdatePageStatus() {
     m_pageStatus->setText(
-        QStringLiteral("Page %1 of %2").arg(m_prn.CurrentPage()).arg(m_prn.PageCount()));
-}
-
-void TfrmPrint::PrnNewPage() {
-    m_prn.WriteTextLine(QString());
-    m_prn.AdvanceLine();
+        QStringLiteral("Page %1 of %2").arg(Prn().CurrentPage()).arg(Prn().PageCount()));
 }
 
 void TfrmPrint::sedtPageNbChange(int value) {
     try {
-        const int page = qBound(1, value, qMax(1, m_prn.PageCount()));
+        const int page = qBound(1, value, qMax(1, Prn().PageCount()));
         if (page != value) {
             const QSignalBlocker blocker(sedtPageNb);
             sedtPageNb->setValue(page);
         }
-        if (page != m_prn.CurrentPage()) {
-            m_prn.ShowPage(page);
+        if (page != Prn().CurrentPage()) {
+            Prn().ShowPage(page);
             UpdatePageStatus();
         }
     } catch (...) {
@@ -419,6 +293,14 @@ void TfrmPrint::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+void TfrmPrint::setVisible(bool visible) {
+    // A page is only readable large: the preview opens filling the screen it is on, wherever
+    // the caller placed it (moving a hidden window drops the maximized state).
+    if (visible && !isVisible())
+        setWindowState(windowState() | Qt::WindowMaximized);
+    QDialog::setVisible(visible);
+}
+
 void TfrmPrint::showEvent(QShowEvent* event) {
     setMainStatus(QString());
     QDialog::showEvent(event);
@@ -426,49 +308,46 @@ void TfrmPrint::showEvent(QShowEvent* event) {
 
 void TfrmPrint::btnPrintSetupClick() {
     RunPrinterSetup(this);
-    PrepareDocument(QStringLiteral("Printer setup"));
-    if (OnBuildDocument)
-        OnBuildDocument();
+    m_document.PrepareDocument(QStringLiteral("Printer setup"));
+    m_document.Rebuild();
 }
 
 void TfrmPrint::btnHeadersFootersClick() {
     if (ShowOptions)
         ShowOptions(this, OptionsPage::HeadersFooters);
-    if (OnBuildDocument)
-        OnBuildDocument();
+    m_document.Rebuild();
 }
 
 void TfrmPrint::btnPrintOptionsClick() {
     if (ShowOptions)
         ShowOptions(this, OptionsPage::Printing);
-    if (OnBuildDocument)
-        OnBuildDocument();
+    m_document.Rebuild();
 }
 
 void TfrmPrint::prepareForPrintDialog(QPrinter& printer) {
-    printer.setDocName(m_prn.Title());
-    printer.setCollateCopies(m_prn.Collate());
-    printer.setCopyCount(m_prn.Copies());
+    printer.setDocName(Prn().Title());
+    printer.setCollateCopies(Prn().Collate());
+    printer.setCopyCount(Prn().Copies());
     if (m_fromPage == 0)
         m_fromPage = 1;
     if (m_toPage == 0)
-        m_toPage = m_prn.PageCount();
+        m_toPage = Prn().PageCount();
     printer.setPrintRange(m_printRange);
     printer.setFromTo(qMin(m_fromPage, m_toPage), m_toPage);
-    if (m_prn.PrintToFile()) {
-        printer.setOutputFileName(m_prn.OutputFileName().isEmpty() ? defaultPdfName(m_prn.Title())
-                                                                   : m_prn.OutputFileName());
+    if (Prn().PrintToFile()) {
+        printer.setOutputFileName(Prn().OutputFileName().isEmpty() ? defaultPdfName(Prn().Title())
+                                                                   : Prn().OutputFileName());
         return;
     }
     printer.setOutputFileName(QString());
     printer.setOutputFormat(QPrinter::NativeFormat);
     // Without an installed printer the dialog can only write a PDF file: offer a name for it.
     if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty())
-        printer.setOutputFileName(defaultPdfName(m_prn.Title()));
+        printer.setOutputFileName(defaultPdfName(Prn().Title()));
 }
 
 void TfrmPrint::btnPrintClick() {
-    if (m_prn.PageCount() < 1)
+    if (Prn().PageCount() < 1)
         return;
     QPrinter& printer = SystemPrinter();
     prepareForPrintDialog(printer);
@@ -477,7 +356,7 @@ void TfrmPrint::btnPrintClick() {
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
                       QAbstractPrintDialog::PrintCollateCopies |
                       QAbstractPrintDialog::PrintShowPageSize);
-    dialog.setMinMax(1, m_prn.PageCount());
+    dialog.setMinMax(1, Prn().PageCount());
     if (DialogSeam::Exec(dialog) != QDialog::Accepted)
         return;
     m_printRange = printer.printRange();
@@ -486,25 +365,24 @@ void TfrmPrint::btnPrintClick() {
         m_toPage = qMax(printer.fromPage(), printer.toPage());
     }
 
-    if (OnBuildDocument)
-        OnBuildDocument();
-    m_prn.SetCollate(printer.collateCopies());
-    m_prn.SetCopies(printer.copyCount());
+    m_document.Rebuild();
+    Prn().SetCollate(printer.collateCopies());
+    Prn().SetCopies(printer.copyCount());
     const bool toFile =
         printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
-    m_prn.SetPrintToFile(toFile);
+    Prn().SetPrintToFile(toFile);
     if (toFile)
-        m_prn.SetOutputFileName(printer.outputFileName());
+        Prn().SetOutputFileName(printer.outputFileName());
     if (m_printRange == QPrinter::PageRange)
-        m_prn.SetPrintRange(m_fromPage, m_toPage);
+        Prn().SetPrintRange(m_fromPage, m_toPage);
     else
-        m_prn.SetPrintRange(1, m_prn.PageCount());
+        Prn().SetPrintRange(1, Prn().PageCount());
 
     setMainStatus(QStringLiteral("Printing..."));
     bool completed = false;
     try {
         PrinterPageSink printerSink(printer);
-        completed = PrintWithProgress(m_prn, m_pageSink ? *m_pageSink : printerSink, this);
+        completed = PrintWithProgress(Prn(), m_pageSink ? *m_pageSink : printerSink, this);
     } catch (const PrintJobError& error) {
         setMainStatus(QString());
         ShowInfoBox(ApplicationTitle(),

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "printing/PrintFont.h"
-#include "printing/PrintSettings.h"
+#include "printing/PrintDocument.h"
 #include "printing/TPagePrinter.h"
 
 #include <QDialog>
@@ -19,11 +18,11 @@ class QTimer;
 class QToolButton;
 class TPagePreview;
 
-// The print and preview window. A caller sets OnBuildDocument to a routine that adds its items
-// (each through AddItem, the first with "first", the later ones with "continued", the last with
-// "last"), runs it once, and then either shows the window modally as a preview or runs
-// btnPrintClick without showing it. Every change of settings in the window rebuilds the whole
-// document through OnBuildDocument.
+// The print and preview window over a document of its own. A caller sets the document's
+// OnBuildDocument to a routine that adds its items (see PrintDocument), runs it once, and then
+// either shows the window modally as a preview or runs btnPrintClick without showing it. Every
+// change of settings in the window rebuilds the whole document. The preview opens filling the
+// screen, the page fitted to its width.
 class TfrmPrint : public QDialog {
     Q_OBJECT
 public:
@@ -38,31 +37,13 @@ public:
     explicit TfrmPrint(QWidget* parent = nullptr);
     ~TfrmPrint() override;
 
-    TPagePrinter& Prn() { return m_prn; }
+    PrintDocument& Document() { return m_document; }
+    TPagePrinter& Prn() { return m_document.Prn(); }
     TPagePreview& PrnView() { return *m_preview; }
-    // The body font of the document, from the printing preferences at each document start.
-    PrintFont& DefaultFont() { return m_defaultFont; }
 
-    // Rebuilds the whole document from scratch; may be empty.
-    std::function<void()> OnBuildDocument;
-
-    // The frame of every add-item operation: document start when first, header and footer for
-    // kindWord, a new page when continued, then writeItem lays the item out; with last the
-    // document is finished. Errors are swallowed, leaving the document as far as it got.
-    void AddItem(const QString& kindWord, const QString& itemName, bool first, bool continued,
-                 bool last, const std::function<void()>& writeItem);
-    // The two halves of AddItem, for operations that build a document their own way.
-    void BeginItem(const QString& kindWord, const QString& itemName, bool first, bool continued);
-    void EndItem(bool last);
-
-    void PrepareDocument(const QString& kindWord);
-    void ApplyLayoutSettings();
-    void ApplyHeaderFooter(const QString& kindWord);
     void UpdatePageStatus();
     // The page spinner gets 1 to PageCount and shows page 1.
     void ResetPageSpinner();
-    // New-page handler for documents whose pages after the first start two lines lower.
-    void PrnNewPage();
 
     // Commands.
     void btnPrintClick();
@@ -73,6 +54,8 @@ public:
     // Sends print runs to sink instead of the printer (nullptr: the printer again).
     void SetPageSink(PageSink* sink) { m_pageSink = sink; }
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -80,7 +63,6 @@ protected:
 
 private:
     void createControls();
-    const PrintSettings& settings();
     void sedtPageNbChange(int value);
     void cb97ZoomListSelect(int index);
     bool applyTypedZoom(const QString& text);
@@ -88,11 +70,8 @@ private:
     void prepareForPrintDialog(QPrinter& printer);
     static void setMainStatus(const QString& text);
 
-    TPagePrinter m_prn;
+    PrintDocument m_document;
     TPagePreview* m_preview = nullptr;
-    PrintFont m_defaultFont;
-    PrintSettings m_settings;
-    bool m_settingsLoaded = false;
     PageSink* m_pageSink = nullptr;
 
     // The print dialog's choices, kept for the next print from this window.

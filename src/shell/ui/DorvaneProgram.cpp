@@ -29,8 +29,11 @@ int RunDorvane(int argc, char* argv[]) {
     }
 
     TfrmMain frmMain(switches);
-    if (frmMain.TerminateRequested())
-        return frmMain.ExitCode();
-    frmMain.FinishStartUp();
-    return app.exec();
+    if (!frmMain.TerminateRequested()) {
+        frmMain.FinishStartUp();
+        app.exec();
+    }
+    // However the loop ended, the data files are saved and a failure gives exit code 1.
+    frmMain.EndRun();
+    return frmMain.ExitCode();
 }

@@ -29,6 +29,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,6 +39,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
@@ -606,9 +609,20 @@ void TfrmDorvane::SaveViewSettings() {
 }
 
 void TfrmDorvane::LoadWindowPosition() {
-    const WindowPosition position = WindowPosition::Load(m_store, geometry());
-    if (position.Bounds.width() > 0 && position.Bounds.height() > 0)
-        setGeometry(position.Bounds);
+    const WindowPosition position = WindowPosition::Load(m_store);
+    // The whole frame where it was, title bar and all; Qt keeps it on a screen that exists.
+    if (!position.Geometry.isEmpty() && restoreGeometry(position.Geometry))
+        return;
+    if (position.HasBounds) {
+        // An older version's values: the frame's corner and the inner size.
+        QList<QRect> screens;
+        for (const QScreen* screen : QGuiApplication::screens())
+            screens << screen->availableGeometry();
+        const QRect kept = WindowPosition::KeptOnScreen(position.Bounds, screens);
+        move(kept.topLeft());
+        resize(kept.size());
+    }
+    // Nothing stored (the first run): the window manager places the window.
     if (position.Maximized)
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
     else
@@ -616,9 +630,14 @@ void TfrmDorvane::LoadWindowPosition() {
 }
 
 void TfrmDorvane::SaveWindowPosition() {
+    // A window never shown nor placed has no position yet; storing one would pin the next
+    // start's window to the corner instead of letting the window manager place it.
+    if (!testAttribute(Qt::WA_WState_Created) && !testAttribute(Qt::WA_Moved))
+        return;
     WindowPosition position;
+    position.Geometry = saveGeometry();
     position.Maximized = isMaximized();
-    position.Bounds = geometry();
+    position.Bounds = QRect(pos(), size());
     position.Save(m_store);
 }
 
@@ -651,11 +670,11 @@ void TfrmDorvane::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange || !isMinimized())
         return;
-    // Minimizing sends the organizer to the tray, never to the taskbar.
+    // Minimizing sends the organizer to the tray; the resident form decides, as without a tray
+    // the window stays minimized on the task bar.
     QTimer::singleShot(0, this, [this] {
         if (!isMinimized())
             return;
-        setWindowState(windowState() & ~Qt::WindowMinimized);
         SaveViewSettings();
         SaveWindowPosition();
         emit HideRequested();
@@ -779,7 +798,16 @@ void TfrmDorvane::itmHelpUpdateClick() {
     if (arguments.isEmpty())
         return;
     const QString program = arguments.takeFirst();
-    QProcess::startDetached(program, arguments);
+    // Without a word the command would seem to do nothing at all.
+    if (!QFileInfo(program).isExecutable()) {
+        ShowInfoBox(ApplicationTitle(),
+                    QStringLiteral("No updater is installed with Dorvane 98, so it cannot be "
+                                   "updated from here.\n\nThe updater would be:\n%1")
+                        .arg(QDir::toNativeSeparators(program)));
+    } else if (!QProcess::startDetached(program, arguments)) {
+        ShowInfoBox(ApplicationTitle(), QStringLiteral("The updater %1 could not be started.")
+                                            .arg(QDir::toNativeSeparators(program)));
+    }
 }
 
 void TfrmDorvane::itmAboutClick() {

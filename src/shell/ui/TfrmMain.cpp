@@ -15,12 +15,19 @@
 #include "storage/ui/DialogSeam.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSessionManager>
 #include <QSystemTrayIcon>
 #include <QTextStream>
 #include <QTimer>
+
+std::function<bool()> TfrmMain::SystemTrayAvailable = [] {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+};
 
 TfrmMain::TfrmMain(const StartupSwitches& switches, QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("frmMain"));
@@ -28,10 +35,8 @@ TfrmMain::TfrmMain(const StartupSwitches& switches, QObject* parent) : QObject(p
 }
 
 TfrmMain::~TfrmMain() {
-    if (m_frmDorvane && !m_terminating) {
-        m_frmDorvane->close();
-        m_frmDorvane->FormDestroy();
-    }
+    qApp->removeEventFilter(this);
+    finishRun(false);
     delete m_frmDorvane;
     delete m_splash;
     delete m_popTray;
@@ -48,6 +53,10 @@ QString TfrmMain::FindNoteReader() {
 }
 
 void TfrmMain::FormCreate(const StartupSwitches& switches) {
+    // Resident: the last window closing (an editor from a launcher, say) is no reason to quit,
+    // and a quit ends the run as Terminate does (see eventFilter).
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QCoreApplication::setQuitLockEnabled(false);
     // The watchdog looks for the tray from the start, every three seconds until start-up ends.
     m_tmrCheckExplorer = new QTimer(this);
     m_tmrCheckExplorer->setObjectName(QStringLiteral("tmrCheckExplorer"));
@@ -55,19 +64,34 @@ void TfrmMain::FormCreate(const StartupSwitches& switches) {
     connect(m_tmrCheckExplorer, &QTimer::timeout, this, &TfrmMain::tmrCheckExplorerTimer);
     m_tmrCheckExplorer->start();
 
+    // From here on a signal ends the program the orderly way, even in the middle of start-up.
+    m_signals = new TerminationSignals(this);
+    connect(m_signals, &TerminationSignals::Received, this, [this] { terminate(false); });
+
     // One copy per user: a later one hands its message over and ends.
     m_instance = new SingleInstance(this);
     const int message = switches.Message ? switches.Message : int(SingleInstance::ShowMainWindow);
     const SingleInstance::Outcome outcome = m_instance->Start(message);
     if (outcome != SingleInstance::Outcome::First) {
-        if (outcome == SingleInstance::Outcome::NoAnswer)
-            ShowInfoBox(ApplicationTitle(), QStringLiteral("Dorvane 98 is already running."));
+        if (outcome == SingleInstance::Outcome::NoAnswer) {
+            // Said where a launcher's log shows it too; the message went nowhere.
+            QTextStream(stderr) << "Dorvane98: another copy holds "
+                                << SingleInstance::LockFilePath()
+                                << " but does not answer; message " << message
+                                << " was not delivered.\n";
+            ShowInfoBox(ApplicationTitle(),
+                        QStringLiteral("Dorvane 98 is already running.\n\nIt does not answer, so "
+                                       "this start did nothing. Terminate the running copy (or "
+                                       "log out) and start Dorvane 98 again."));
+            m_exitCode = 1;
+        }
         m_terminateRequested = true;
         return;
     }
-    // From here on a signal ends the program the orderly way, even in the middle of start-up.
-    m_signals = new TerminationSignals(this);
-    connect(m_signals, &TerminationSignals::Received, this, [this] { terminate(false); });
+    // Messages that come in while the window is being built wait in the queue; so does the
+    // command this copy itself was started with.
+    if (switches.Message && switches.Message != SingleInstance::ShowMainWindow)
+        m_instance->Post(switches.Message);
 
     if (Settings::Instance().ShowSplash()) {
         m_splash = new TfrmSplash;
@@ -84,8 +108,14 @@ void TfrmMain::FormCreate(const StartupSwitches& switches) {
 
     createTrayIcon();
     m_frmDorvane = new TfrmDorvane(m_store);
+    // A signal during the load error box: the data is in memory now, so it can be saved.
+    if (m_terminating) {
+        finishRun(false);
+        m_terminateRequested = true;
+        return;
+    }
     connect(m_frmDorvane, &TfrmDorvane::TerminateRequested, this, &TfrmMain::itmExitClick);
-    connect(m_frmDorvane, &TfrmDorvane::HideRequested, this, &TfrmMain::itmHideDorvaneClick);
+    connect(m_frmDorvane, &TfrmDorvane::HideRequested, this, &TfrmMain::minimizeRequested);
 
     // Linux has no start-up show state: the two switches always apply, maximized winning.
     if (switches.Maximize) {
@@ -105,6 +135,12 @@ void TfrmMain::FormCreate(const StartupSwitches& switches) {
 
     m_frmDorvane->LoadViewSettings();
     m_frmDorvane->Scheduler().Start();
+    // Ended while starting (a signal during the first alarm pass): the loop must not start.
+    if (m_terminating) {
+        finishRun(false);
+        m_terminateRequested = true;
+        return;
+    }
 
     addTrayIcon();
     m_tmrCheckExplorer->setInterval(1000);
@@ -114,16 +150,11 @@ void TfrmMain::FormCreate(const StartupSwitches& switches) {
         connect(app, &QGuiApplication::commitDataRequest, this, &TfrmMain::commitData,
                 Qt::DirectConnection);
     }
+    // The end of the session (and any other quit) comes as the application's Quit event.
+    qApp->installEventFilter(this);
 
-    // Ended while starting: the message loop must not start at all.
-    if (m_terminating) {
-        m_terminateRequested = true;
-        return;
-    }
-
-    // A launcher that started the organizer itself still gets its command, once running.
-    if (switches.Message && switches.Message != SingleInstance::ShowMainWindow)
-        QTimer::singleShot(0, this, [this, message = switches.Message] { HandleMessage(message); });
+    // The window is ready: messages that came meanwhile are acted on now, from the loop.
+    m_instance->StartDelivering();
 }
 
 void TfrmMain::FinishStartUp() {
@@ -156,14 +187,15 @@ void TfrmMain::createTrayIcon() {
             m_frmDorvane->itmAboutClick();
     });
     m_popTray->addSeparator();
+    // The editors open from the loop, not from inside the menu's own handler.
     item("itmPopAddNewTask", QStringLiteral("New task..."),
-         [this] { HandleMessage(SingleInstance::NewTask); });
+         [this] { m_instance->Post(SingleInstance::NewTask); });
     item("itmPopNewAlarm", QStringLiteral("New alarm..."),
-         [this] { HandleMessage(SingleInstance::NewAlarm); });
+         [this] { m_instance->Post(SingleInstance::NewAlarm); });
     item("itmPopNewAppoint", QStringLiteral("New appointment..."),
-         [this] { HandleMessage(SingleInstance::NewAppointment); });
+         [this] { m_instance->Post(SingleInstance::NewAppointment); });
     item("itmPopNewNote", QStringLiteral("New note..."),
-         [this] { HandleMessage(SingleInstance::NewNote); });
+         [this] { m_instance->Post(SingleInstance::NewNote); });
     m_popTray->addSeparator();
     item("itmExit", QStringLiteral("&Terminate Dorvane 98"), &TfrmMain::itmExitClick);
 
@@ -179,7 +211,7 @@ void TfrmMain::createTrayIcon() {
 
 void TfrmMain::addTrayIcon() {
     m_trayIcon->setToolTip(ApplicationTitle());
-    m_trayWasAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+    m_trayWasAvailable = SystemTrayAvailable();
     // Added afresh: hidden and shown again.
     m_trayIcon->hide();
     if (m_trayWasAvailable)
@@ -193,7 +225,7 @@ void TfrmMain::tmrCheckExplorerTimer() {
         return;
     // A tray that (re)appears, after a panel restart or a late start of the desktop, gets the
     // icon again within a second.
-    const bool available = QSystemTrayIcon::isSystemTrayAvailable();
+    const bool available = SystemTrayAvailable();
     if (available && (!m_trayWasAvailable || !m_trayIcon->isVisible()))
         addTrayIcon();
     m_trayWasAvailable = available;
@@ -215,8 +247,83 @@ void TfrmMain::itmShowDorvaneClick() {
 }
 
 void TfrmMain::itmHideDorvaneClick() {
-    if (m_frmDorvane)
-        m_frmDorvane->hide();
+    if (!m_frmDorvane)
+        return;
+    if (m_frmDorvane->isMinimized())
+        m_frmDorvane->setWindowState(m_frmDorvane->windowState() & ~Qt::WindowMinimized);
+    m_frmDorvane->hide();
+}
+
+void TfrmMain::minimizeRequested() {
+    // With a tray the window waits there; without one it stays minimized on the task bar,
+    // the one place the user can find it again.
+    if (SystemTrayAvailable())
+        itmHideDorvaneClick();
+}
+
+TfrmMain::CloseWithoutTray TfrmMain::askCloseWithoutTray() {
+    m_store.SetProgramKey();
+    const int remembered = m_store.ReadValue(QStringLiteral("CloseWithoutTray"), 0);
+    if (remembered == KeepRunning || remembered == TerminateOnClose)
+        return CloseWithoutTray(remembered);
+
+    QMessageBox box(QMessageBox::Question, ApplicationTitle(),
+                    QStringLiteral("This desktop has no notification area (tray) where Dorvane 98 "
+                                   "can wait.\n\nKeep it running in the background, so that your "
+                                   "alarms still go off? Start Dorvane 98 again to bring its "
+                                   "window back.\n\nOr terminate it: no alarm goes off until you "
+                                   "start it again."),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_frmDorvane);
+    box.setObjectName(QStringLiteral("msgCloseWithoutTray"));
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Keep &running"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&Terminate"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    auto* dontAsk = new QCheckBox(QStringLiteral("&Don't ask again"));
+    dontAsk->setObjectName(QStringLiteral("cbDontAskAgain"));
+    box.setCheckBox(dontAsk);
+    DialogSeam::ShownMessages().append(box.text());
+
+    CloseWithoutTray choice = AskOnClose;
+    switch (DialogSeam::Exec(box)) {
+    case QMessageBox::Yes:
+        choice = KeepRunning;
+        break;
+    case QMessageBox::No:
+        choice = TerminateOnClose;
+        break;
+    default:
+        return AskOnClose; // cancelled: the window stays
+    }
+    if (dontAsk->isChecked()) {
+        m_store.SetProgramKey();
+        m_store.WriteValue(QStringLiteral("CloseWithoutTray"), int(choice));
+    }
+    return choice;
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+        // The session ends (or someone asked the application to quit): end as Terminate does.
+        terminate(false);
+        return true;
+    }
+    // Closing a window that is hidden already changes nothing: no question then.
+    if (event->type() == QEvent::Close && watched == m_frmDorvane && !m_terminating &&
+        m_frmDorvane->isVisible() && !SystemTrayAvailable()) {
+        switch (askCloseWithoutTray()) {
+        case KeepRunning:
+            break;
+        case TerminateOnClose:
+            QTimer::singleShot(0, this, &TfrmMain::itmExitClick);
+            break;
+        case AskOnClose:
+            event->ignore();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void TfrmMain::HandleMessage(int message) {
@@ -251,30 +358,58 @@ void TfrmMain::itmExitClick() {
 }
 
 void TfrmMain::commitData(QSessionManager& manager) {
-    // The session ends: save everything now and let it go on.
+    // A save point, perhaps the logout's, perhaps not: the end comes as the Quit event.
     Q_UNUSED(manager);
-    terminate(false);
+    SessionSavePoint();
+}
+
+void TfrmMain::SessionSavePoint() {
+    if (!m_frmDorvane || m_terminating)
+        return;
+    reportSaveErrors(m_frmDorvane->Data().SaveAll(), false);
+}
+
+void TfrmMain::EndRun() {
+    finishRun(false);
 }
 
 void TfrmMain::terminate(bool interactive) {
     if (m_terminating)
         return;
     m_terminating = true;
-    QStringList errors;
-    if (m_frmDorvane) {
-        m_frmDorvane->close();
-        errors = m_frmDorvane->FormDestroy();
-    }
-    if (!errors.isEmpty()) {
-        const QString text = errors.join(QStringLiteral("\n\n"));
-        if (interactive)
-            ShowInfoBox(ApplicationTitle(), text);
-        else
-            QTextStream(stderr) << text << '\n';
-    }
+    if (m_instance)
+        m_instance->StopDelivering();
+    // Still starting without a window: start-up finishes the run once the window exists.
+    if (m_frmDorvane)
+        finishRun(interactive);
+    // Every loop ends, a dialog's too: whatever is open has nothing left to save into.
+    QCoreApplication::exit(ExitCode());
+}
+
+void TfrmMain::finishRun(bool interactive) {
+    if (m_finished || !m_frmDorvane)
+        return;
+    m_finished = true;
+    m_terminating = true;
+    if (m_instance)
+        m_instance->StopDelivering();
+    m_frmDorvane->close();
+    const QStringList errors = m_frmDorvane->FormDestroy();
+    reportSaveErrors(errors, interactive);
+    // Note files dragged out are the user's by now; what stayed behind goes.
+    if (!m_temporaryFolder.isEmpty())
+        EmptyTemporaryFolder(m_temporaryFolder);
     if (m_trayIcon)
         m_trayIcon->hide();
-    m_exitCode = errors.isEmpty() ? 0 : 1;
     emit Terminated(errors);
-    QCoreApplication::exit(m_exitCode);
+}
+
+void TfrmMain::reportSaveErrors(const QStringList& errors, bool interactive) {
+    if (errors.isEmpty())
+        return;
+    m_saveFailed = true;
+    const QString text = errors.join(QStringLiteral("\n\n"));
+    QTextStream(stderr) << text << '\n';
+    if (interactive)
+        ShowInfoBox(ApplicationTitle(), text);
 }

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QSessionManager;
@@ -30,8 +32,10 @@ public:
     ~TfrmMain() override;
 
     bool TerminateRequested() const { return m_terminateRequested; }
-    // What the process returns: 1 when a data file could not be saved at the end.
-    int ExitCode() const { return m_exitCode; }
+    // What the process returns: 1 when a data file could not be saved (at any save of the
+    // resident part: a session save point, Terminate, a signal, the end of the run), or when
+    // another copy holds the lock and does not answer.
+    int ExitCode() const { return m_saveFailed ? 1 : m_exitCode; }
     TfrmDorvane* MainWindow() const { return m_frmDorvane; }
     PreferenceStore& Store() { return m_store; }
     QSystemTrayIcon* TrayIcon() const { return m_trayIcon; }
@@ -42,6 +46,18 @@ public:
     // The program body's step after creation: the one deletion question, centred on the main
     // window, and the splash window gone.
     void FinishStartUp();
+    // The program body's step after the message loop: whatever ended the loop, every data file
+    // is saved (once) and failures are reported on stderr.
+    void EndRun();
+    // A session manager's save point (commitDataRequest), which may or may not be a logout:
+    // every data file is saved and the organizer keeps running.
+    void SessionSavePoint();
+
+    // Whether the desktop has a tray for the organizer to wait in. Without one, minimizing
+    // leaves the window on the task bar and closing it asks first. Tests replace it.
+    static std::function<bool()> SystemTrayAvailable;
+    // What closing the window without a tray does ("CloseWithoutTray": 0 asks each time).
+    enum CloseWithoutTray { AskOnClose = 0, KeepRunning = 1, TerminateOnClose = 2 };
 
     // Tray commands.
     void itmShowDorvaneClick();
@@ -58,6 +74,9 @@ signals:
     // The program has saved everything and is ending (with these save errors).
     void Terminated(const QStringList& saveErrors);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void FormCreate(const StartupSwitches& switches);
     void createTrayIcon();
@@ -66,8 +85,14 @@ private:
     void tmrCheckExplorerTimer();
     void commitData(QSessionManager& manager);
     // Terminate, the session's end and the signals all come here. Boxes only when the user
-    // asked for it; a session manager or a signal cannot wait for one.
+    // asked for it; a session manager or a signal cannot wait for one. A signal that comes
+    // while the window is still being built ends the run as soon as it exists.
     void terminate(bool interactive);
+    // Saves every data file once, reports what failed, empties "Temporary" and says goodbye.
+    void finishRun(bool interactive);
+    void reportSaveErrors(const QStringList& errors, bool interactive);
+    void minimizeRequested();
+    CloseWithoutTray askCloseWithoutTray();
 
     PreferenceStore m_store;
     SingleInstance* m_instance = nullptr;
@@ -82,6 +107,8 @@ private:
     bool m_trayWasAvailable = false;
     bool m_terminateRequested = false;
     bool m_terminating = false;
+    bool m_finished = false;
+    bool m_saveFailed = false;
     int m_exitCode = 0;
     QString m_temporaryFolder;
     QString m_noteReaderPath;

@@ -1,7 +1,7 @@
-#include "notes/ui/NotePrintLayout.h"
+#include "notes/NotePrintLayout.h"
 
 #include "notes/NoteTexts.h"
-#include "printing/ui/TfrmPrint.h"
+#include "printing/PrintDocument.h"
 
 namespace {
 
@@ -9,9 +9,9 @@ const QColor kLightGrey = ColorFromBgr(15724527);
 
 } // namespace
 
-void AddNote(TfrmPrint& frm, const TNotes& note, bool first, bool continued, bool last) {
-    frm.AddItem(QStringLiteral("Note"), note.Name, first, continued, last, [&] {
-        TPagePrinter& prn = frm.Prn();
+void AddNote(PrintDocument& doc, const TNotes& note, bool first, bool continued, bool last) {
+    doc.AddItem(QStringLiteral("Note"), note.Name, first, continued, last, [&] {
+        TPagePrinter& prn = doc.Prn();
         // Table cells part at a byte no note holds, so "|" in a note stays text.
         prn.SetTokenSeparator(QChar(0x01));
         const QString separator(prn.TokenSeparator());
@@ -26,10 +26,10 @@ void AddNote(TfrmPrint& frm, const TNotes& note, bool first, bool continued, boo
         prn.SetBrush(Qt::NoBrush);
 
         // A small gap, then the importance.
-        prn.SetFont(frm.DefaultFont());
+        prn.SetFont(doc.DefaultFont());
         prn.Font().Size -= 4;
         prn.AdvanceLine();
-        prn.Font().Size = frm.DefaultFont().Size - 1;
+        prn.Font().Size = doc.DefaultFont().Size - 1;
         prn.WriteTextLine(PrintedImportanceLine(note.Importance));
         prn.AdvanceLine();
 
@@ -45,7 +45,7 @@ void AddNote(TfrmPrint& frm, const TNotes& note, bool first, bool continued, boo
         prn.WriteTableRow(QStringLiteral("Last read on: ") + separator +
                           ShortDateText(note.DateRead));
 
-        prn.SetFont(frm.DefaultFont());
+        prn.SetFont(doc.DefaultFont());
         prn.AdvanceLine();
         prn.AdvanceLine();
         prn.AdvanceLine();
