@@ -197,7 +197,7 @@ private slots:
         main.MainWindow()->close();
         QVERIFY(!main.MainWindow()->isVisible());
         QVERIFY(DialogSeam::ShownMessages().isEmpty());
-        QVERIFY(main.MainWindow()->tmrAlarms->isActive());
+        QVERIFY(main.MainWindow()->Scheduler().Timer()->isActive());
     }
 
     void helpUpdateSaysWhenNoUpdaterIsInstalled() {
@@ -257,7 +257,7 @@ private slots:
         QVERIFY(TestEnvironment::readFile(env.path(QStringLiteral("Notes.dat")))
                     .contains("Only in memory so far"));
         QCOMPARE(ended.size(), 0);
-        QVERIFY(main.MainWindow()->tmrAlarms->isActive());
+        QVERIFY(main.MainWindow()->Scheduler().Timer()->isActive());
         QCOMPARE(main.ExitCode(), 0);
 
         // A save point that fails counts: the run ends with exit code 1 whatever comes later.
@@ -270,7 +270,7 @@ private slots:
         QEvent quit(QEvent::Quit);
         QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
         QCOMPARE(ended.size(), 1);
-        QVERIFY(!main.MainWindow()->tmrAlarms->isActive());
+        QVERIFY(!main.MainWindow()->Scheduler().Timer()->isActive());
         QCOMPARE(main.ExitCode(), 1);
     }
 
