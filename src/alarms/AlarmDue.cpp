@@ -19,10 +19,10 @@ AlarmDue CheckAlarmDue(const TAlarm& alarm) {
     if (nowMsecs() < ToMsecs(alarm.StartFrom))
         return NotDue;
 
-    // The window is the two minutes around the occurrence, both ends included; asking from a
-    // minute back keeps an occurrence that is up to a minute past.
+    // The occurrence counted is the latest one at most a minute past. An alarm fires from its
+    // moment to a minute after it, never before; the pass runs just after each minute begins and
+    // at the moment of an alarm that has seconds.
     const qint64 b = ToMsecs(ComputeNextTrigger(alarm, Clock::Now() - kOneMinute));
-    const qint64 lo = b - kMsecsPerMinute;
     const qint64 hi = b + kMsecsPerMinute;
     const qint64 last = ToMsecs(alarm.LastTrigger);
 
@@ -31,11 +31,14 @@ AlarmDue CheckAlarmDue(const TAlarm& alarm) {
     if (alarm.Type == Once && alarm.LastTrigger <= 0) {
         if (nowMsecs() > hi)
             return DueLate;
-        if (lo <= nowMsecs() && nowMsecs() <= hi)
+        if (b <= nowMsecs() && nowMsecs() <= hi)
             return DueOnTime;
     }
 
-    if (lo <= nowMsecs() && nowMsecs() <= hi) {
+    if (b <= nowMsecs() && nowMsecs() <= hi) {
+        // "Fired in this window" still counts from a minute before the occurrence, so that a
+        // firing recorded by an earlier version, which rang up to a minute early, is not repeated.
+        const qint64 lo = b - kMsecsPerMinute;
         const bool firedInWindow = alarm.LastTrigger > 0 && lo <= last && last <= hi;
         return firedInWindow ? NotDue : DueOnTime;
     }
@@ -60,8 +63,10 @@ TAlarm* TriggerAlarm(TAlarm& alarm, bool late, const AlarmActions& actions,
                      const std::function<TAlarm*()>& locate) {
     // Both schedule values first: a schedule that cannot be computed leaves the record as it was.
     const TDateTime firedAt = Clock::Now();
-    const TDateTime scheduled =
-        alarm.NextTrigger > 0 ? alarm.NextTrigger : ComputeNextTrigger(alarm, Clock::Now());
+    // Without a stored time, the occurrence the check counted: it lies up to a minute back.
+    const TDateTime scheduled = alarm.NextTrigger > 0
+                                    ? alarm.NextTrigger
+                                    : ComputeNextTrigger(alarm, Clock::Now() - kOneMinute);
     const TDateTime next = ComputeNextTrigger(alarm, Clock::Now() + 10 * kOneMinute);
 
     // The actions may free the record; what the log says of a failure is kept aside.

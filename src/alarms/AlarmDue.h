@@ -8,7 +8,7 @@
 enum AlarmDue {
     NotDue = 0,
     DueLate = 1,   // its time passed while nothing was checking
-    DueOnTime = 2, // within a minute of its time
+    DueOnTime = 2, // at its time or up to a minute after it
 };
 
 // Reads the record and the clock (afresh at each comparison); changes nothing. Raises

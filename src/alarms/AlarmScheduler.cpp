@@ -3,21 +3,34 @@
 #include "alarms/AlarmActionRunner.h"
 #include "alarms/AlarmLog.h"
 #include "alarms/AlarmPass.h"
+#include "alarms/NextTrigger.h"
+#include "alarms/ScheduleRule.h"
 #include "shell/Settings.h"
+#include "storage/Clock.h"
 
 #include <QTimer>
 
 namespace {
-constexpr int kMinute = 60000;
+// A little past the moment itself, so that a timer that wakes a hair early still finds the
+// alarm due.
+constexpr qint64 kMargin = 25;
+
+// Whether the alarm's time of day has seconds; only those need a pass of their own.
+bool hasSeconds(const TAlarm& alarm) {
+    if (alarm.Type == Hourly)
+        return false;
+    return DecodeTime(alarm.Time).second != 0 || DecodeTime(alarm.Time).msec != 0;
 }
+} // namespace
 
 AlarmScheduler::AlarmScheduler(AlarmStore& alarms, Settings& settings, QObject* parent)
     : QObject(parent), m_alarms(alarms), m_settings(settings) {
     setObjectName(QStringLiteral("AlarmScheduler"));
     m_tmrAlarms = new QTimer(this);
     m_tmrAlarms->setObjectName(QStringLiteral("tmrAlarms"));
-    m_tmrAlarms->setInterval(kMinute);
     m_tmrAlarms->setSingleShot(true);
+    // A coarse timer may wake up to 5 % early, which would skip the minute.
+    m_tmrAlarms->setTimerType(Qt::PreciseTimer);
     connect(m_tmrAlarms, &QTimer::timeout, this, &AlarmScheduler::tmrAlarmsTimer);
 }
 
@@ -28,7 +41,6 @@ AlarmScheduler::~AlarmScheduler() {
 void AlarmScheduler::Start() {
     if (m_stopped)
         return;
-    m_tmrAlarms->start();
     tmrAlarmsTimer();
 }
 
@@ -42,11 +54,27 @@ void AlarmScheduler::tmrAlarmsTimer() {
         return;
     // Passes never overlap: the timer waits while one runs, and always goes on afterwards.
     m_tmrAlarms->stop();
-    if (m_tmrAlarms->interval() != kMinute)
-        m_tmrAlarms->setInterval(kMinute);
     runPass();
     if (!m_stopped)
-        m_tmrAlarms->start();
+        m_tmrAlarms->start(MsecsToNextPass());
+}
+
+int AlarmScheduler::MsecsToNextPass() const {
+    const qint64 now = ToMsecs(Clock::Now());
+    qint64 next = (now / kMsecsPerMinute + 1) * kMsecsPerMinute;
+    for (int i = 0; i < m_alarms.Count(); ++i) {
+        const TAlarm& alarm = *m_alarms.At(i);
+        if (!alarm.Active || !hasSeconds(alarm))
+            continue;
+        try {
+            const qint64 due = ToMsecs(ComputeNextTrigger(alarm, Clock::Now()));
+            if (due > now && due < next)
+                next = due;
+        } catch (...) {
+            // A schedule that cannot be computed is skipped by the pass as well.
+        }
+    }
+    return int(next - now + kMargin);
 }
 
 void AlarmScheduler::runPass() {

@@ -8,7 +8,7 @@ class AlarmFrontEnd;
 class QTimer;
 class Settings;
 
-// The once-a-minute alarm check for the whole run, with the window shown or hidden in the tray:
+// The alarm check for the whole run, with the window shown or hidden in the tray:
 // it owns the timer, runs the pass over the alarms, fires the due ones through their actions and
 // deletes fired Once alarms when the options say so. Every change it makes to the alarm list
 // goes through the store, so the Alarms page follows; what the actions show goes through the
@@ -29,8 +29,11 @@ public:
     bool IsStopped() const { return m_stopped; }
 
     // One pass, as the timer runs it: the timer waits while it runs, and always goes on
-    // afterwards (60000 ms).
+    // afterwards, until the next pass is due.
     void tmrAlarmsTimer();
+    // How long after the clock's present moment the next pass runs: just after the next minute
+    // begins, or at the moment of an alarm with seconds that comes sooner.
+    int MsecsToNextPass() const;
     QTimer* Timer() const { return m_tmrAlarms; }
 
 signals:

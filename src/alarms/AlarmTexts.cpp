@@ -1,6 +1,7 @@
 #include "alarms/AlarmTexts.h"
 
 #include "alarms/NextTrigger.h"
+#include "storage/DataFileError.h"
 
 #include <QProcess>
 
@@ -129,7 +130,32 @@ QString AlarmHowText(quint8 methods) {
     return words.join(QStringLiteral(", "));
 }
 
+QString AlarmRestingWord(const TAlarm& alarm) {
+    if (!alarm.Active)
+        return QStringLiteral("Off");
+    if (alarm.Type != Once || alarm.LastTrigger <= 0)
+        return {};
+    // Fired for its present time: an alarm moved to a later time after it went off has not.
+    try {
+        const TDateTime moment = ComputeNextTrigger(alarm, alarm.LastTrigger);
+        if (alarm.LastTrigger >= moment - kOneMinute)
+            return QStringLiteral("Fired");
+    } catch (const DataFileError&) {
+        // A time that cannot be placed has no next time to replace either.
+    }
+    return {};
+}
+
+QString AlarmWhenColumnText(const TAlarm& alarm, const QLocale& locale) {
+    const QString word = AlarmRestingWord(alarm);
+    const QString when = AlarmWhenText(alarm, locale);
+    return word.isEmpty() ? when : when + QStringLiteral(" (") + word + u')';
+}
+
 QString AlarmNextText(const TAlarm& alarm, TDateTime now, const QLocale& locale) {
+    const QString word = AlarmRestingWord(alarm);
+    if (!word.isEmpty())
+        return word;
     const TDateTime next = ComputeNextTrigger(alarm, now);
     return next > 0 ? LongDateAtTimeText(next, locale) : QString();
 }

@@ -34,8 +34,14 @@ QString AlarmWhenText(const TAlarm& alarm, const QLocale& locale = QLocale::syst
 // The actions, "Popup, Sound, E-Mail, Launch App." for the bits set; empty for none.
 QString AlarmHowText(quint8 methods);
 
-// The detail panel's "Next:" line: the next occurrence from now; empty when there is none.
-// Raises ConversionError for a schedule that cannot be computed.
+// What stands in place of the next time of an alarm that will not go off: "Off" for one switched
+// off, "Fired" for a Once alarm that has gone off at its time; empty for any other.
+QString AlarmRestingWord(const TAlarm& alarm);
+// The list's When column: the schedule, followed by the resting word in brackets if there is one.
+QString AlarmWhenColumnText(const TAlarm& alarm, const QLocale& locale = QLocale::system());
+
+// The detail panel's "Next:" line: the resting word, or else the next occurrence from now; empty
+// when there is none. Raises ConversionError for a schedule that cannot be computed.
 QString AlarmNextText(const TAlarm& alarm, TDateTime now,
                       const QLocale& locale = QLocale::system());
 // The "Last:" line: when it last fired, or "Never", with the last failure in brackets.

@@ -149,6 +149,7 @@ void OrganizerData::save(Kind kind, SaveFn&& saveFile) {
         m_partlyRead[kind] = false;
     }
     saveFile();
+    ++m_saves[kind];
 }
 
 void OrganizerData::LoadTasks() {

@@ -61,6 +61,8 @@ public:
     void SaveNews();
 
     bool IsPartlyRead(Kind kind) const { return m_partlyRead[kind]; }
+    // How many times the kind's file was written in this run (tells whether it was saved since).
+    quint64 SaveCount(Kind kind) const { return m_saves[kind]; }
     const QString& FilePath(Kind kind) const;
     static QString FileName(Kind kind); // "Tasks.dat" and so on
 
@@ -94,4 +96,5 @@ private:
     void save(Kind kind, SaveFn&& saveFile);
 
     bool m_partlyRead[KindCount] = {};
+    quint64 m_saves[KindCount] = {};
 };

@@ -12,7 +12,7 @@ QStringList TipsOfTheDay() {
                        "notify you 10 minutes before the appointment."),
         QStringLiteral("Notes can be dragged and dropped on your desktop or any other directory. "),
         QStringLiteral("You can have tasks divided into one task and several sub-tasks, better "
-                       "organize your work and ressources!"),
+                       "organize your work and resources!"),
         QStringLiteral("Tasks, Appointments and Notes can be printed for off-the-office "
                        "consultation."),
         QStringLiteral("Select Options from the View menu, this will let you configure Dorvane 98 "
@@ -22,7 +22,7 @@ QStringList TipsOfTheDay() {
         QStringLiteral("Not enough space within the Dorvane 98 window ? Get rid of the NavBar and "
                        "the Status Bar in the View menu."),
         QStringLiteral("You can right-click on the NavBar to popup a context menu."),
-        QStringLiteral("Are you a part of team ? You can e-mail all your notes, appointments and "
+        QStringLiteral("Are you part of a team? You can e-mail all your notes, appointments and "
                        "tasks to your partners: select an item to e-mail and click the E-Mail "
                        "button !"),
         QStringLiteral("Double-clicking an item can be faster than clicking it and choosing Edit "
@@ -31,7 +31,7 @@ QStringList TipsOfTheDay() {
                        "keywords."),
         QStringLiteral("You can set your preferred News sites by clicking the \"...\" button right "
                        "of the address selector in the News section."),
-        QStringLiteral("Context sensitive help. Where ever you are, press F1 and Dorvane 98 will "
+        QStringLiteral("Context sensitive help. Wherever you are, press F1 and Dorvane 98 will "
                        "bring up help."),
         QStringLiteral("Have a nice day !"),
         QStringLiteral("The toolbars can be moved. Position your mouse on the toolbar handle (two "
@@ -41,7 +41,7 @@ QStringList TipsOfTheDay() {
         QStringLiteral("Not enough space within the Dorvane 98 window ? You can remove the "
                        "toolbars in the View menu, Toolbars subsection."),
         QStringLiteral("Help ? Press F1 anywhere in Dorvane 98."),
-        QStringLiteral("Notes can be dragged and drop on your desktop."),
+        QStringLiteral("Notes can be dragged and dropped on your desktop."),
         QStringLiteral("You can add new notes, appointments, alarms and tasks directly from your "
                        "Start Menu."),
         QStringLiteral("If you Terminate Dorvane 98 (File menu), it won't be able to notify you "

@@ -3,10 +3,12 @@
 
 #include "storage/DataFolder.h"
 
+#include <QAudioDevice>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -255,9 +257,26 @@ private slots:
         QVERIFY(openWindows<TfrmPlaySound>().isEmpty());
     }
 
+    void withoutASoundDeviceThePopupSaysSo() {
+        if (!QMediaDevices::audioOutputs().isEmpty())
+            QSKIP("This machine has a sound device");
+        Organizer organizer;
+        TAlarm alarm = makeAlarm(QStringLiteral("Silent"), Daily);
+        alarm.Methods = MethodSound;
+        alarm.SoundOption = DataFilePath(QStringLiteral("Default.Wav"));
+        fire(organizer, alarm, false);
+        const QList<TfrmPopup*> popups = openWindows<TfrmPopup>();
+        QCOMPARE(popups.size(), 1);
+        QVERIFY2(popups.first()->Text().contains(QStringLiteral("No sound device was found")),
+                 qPrintable(popups.first()->Text()));
+        QVERIFY(openWindows<TfrmPlaySound>().isEmpty());
+    }
+
     void theShippedChimePlaysInTheSoundWindow() {
         if (!canDecodeWave())
             QSKIP("No wave decoder for the in-process player here (gstreamer1.0-plugins-good)");
+        if (QMediaDevices::audioOutputs().isEmpty())
+            QSKIP("No sound device here");
         Organizer organizer;
         const QString chime = DataFilePath(QStringLiteral("Default.Wav"));
         TAlarm alarm = makeAlarm(QStringLiteral("Lunch <b>now</b>"), Daily);

@@ -90,13 +90,14 @@ void TestAlarmDue::passes_data() {
     QTest::addColumn<TAlarm>("alarm");
     QTest::addColumn<QList<Pass>>("passes");
 
-    QTest::newRow("on time up to a minute early, not twice in one window")
+    QTest::newRow("on time from its moment to a minute after, never early, not twice")
         << madeInEditor(Daily, "2024-05-06 08:00", "10:00")
         << QList<Pass>{{"2024-05-06 09:58:20", "not due"},
-                       {"2024-05-06 09:59:20", "on time", "2024-05-06 10:00", "2024-05-07 10:00"},
-                       {"2024-05-06 10:00:20", "not due"},
+                       {"2024-05-06 09:59:55", "not due"},
+                       {"2024-05-06 10:00:20", "on time", "2024-05-06 10:00", "2024-05-07 10:00"},
+                       {"2024-05-06 10:00:50", "not due"},
                        {"2024-05-06 10:01:20", "not due"},
-                       {"2024-05-07 09:59:20", "on time", "2024-05-07 10:00", "2024-05-08 10:00"}};
+                       {"2024-05-07 10:00:20", "on time", "2024-05-07 10:00", "2024-05-08 10:00"}};
 
     TAlarm mondays = madeInEditor(Weekly, "2024-05-05 20:00", "10:00");
     mondays.WeekDay = 2;
@@ -104,8 +105,8 @@ void TestAlarmDue::passes_data() {
     QTest::newRow("the window's ends are inside it")
         << mondays
         << QList<Pass>{
-               {"2024-05-06 09:58:59.999", "not due"},
-               {"2024-05-06 09:59:00.000", "on time", "2024-05-06 10:00", "2024-05-13 10:00"},
+               {"2024-05-06 09:59:59.999", "not due"},
+               {"2024-05-06 10:00:00.000", "on time", "2024-05-06 10:00", "2024-05-13 10:00"},
                {"2024-05-13 10:01:00.000", "on time", "2024-05-13 10:00", "2024-05-20 10:00"}};
 
     QTest::newRow("a pass a millisecond after the window misses it until midnight")
@@ -121,15 +122,15 @@ void TestAlarmDue::passes_data() {
                        {"2024-05-06 23:58:30", "not due"},
                        {"2024-05-07 00:00:30", "late", "2024-05-06 10:00", "2024-05-07 10:00"},
                        {"2024-05-07 00:01:30", "not due"},
-                       {"2024-05-07 09:59:40", "on time", "2024-05-07 10:00", "2024-05-08 10:00"}};
+                       {"2024-05-07 10:00:40", "on time", "2024-05-07 10:00", "2024-05-08 10:00"}};
 
     QTest::newRow("fired on Monday, closed over Tuesday's time: late at once on Tuesday")
         << madeInEditor(Daily, "2024-05-05 20:00", "10:00")
-        << QList<Pass>{{"2024-05-06 09:59:20", "on time", "2024-05-06 10:00", "2024-05-07 10:00"},
+        << QList<Pass>{{"2024-05-06 10:00:20", "on time", "2024-05-06 10:00", "2024-05-07 10:00"},
                        {"2024-05-07 08:59:20", "not due"},
                        {"2024-05-07 11:00:05", "late", "2024-05-07 10:00", "2024-05-08 10:00"},
                        {"2024-05-07 11:01:05", "not due"},
-                       {"2024-05-08 09:59:50", "on time", "2024-05-08 10:00", "2024-05-09 10:00"}};
+                       {"2024-05-08 10:00:50", "on time", "2024-05-08 10:00", "2024-05-09 10:00"}};
 
     QTest::newRow("a once alarm whose time passed while closed fires once, late")
         << madeInEditor(Once, "2024-05-05 20:00", "10:00", 6, 5, 2024)
@@ -141,10 +142,19 @@ void TestAlarmDue::passes_data() {
     QTest::newRow("a once alarm fires once, on time")
         << madeInEditor(Once, "2024-05-05 20:00", "10:00", 6, 5, 2024)
         << QList<Pass>{{"2024-05-06 09:58:30", "not due"},
-                       {"2024-05-06 09:59:30", "on time", "2024-05-06 10:00", "2024-05-06 10:00"},
-                       {"2024-05-06 10:00:30", "not due"},
+                       {"2024-05-06 09:59:30", "not due"},
+                       {"2024-05-06 10:00:30", "on time", "2024-05-06 10:00", "2024-05-06 10:00"},
+                       {"2024-05-06 10:00:50", "not due"},
                        {"2024-05-06 10:01:30", "not due"},
                        {"2024-05-06 11:00", "not due"}};
+
+    QTest::newRow("a once alarm with seconds fires at its second, not at its minute")
+        << madeInEditor(Once, "2024-05-05 20:00", "18:29:04", 6, 5, 2024)
+        << QList<Pass>{{"2024-05-06 18:29:00", "not due"},
+                       {"2024-05-06 18:29:03.999", "not due"},
+                       {"2024-05-06 18:29:04", "on time", "2024-05-06 18:29:04.000",
+                        "2024-05-06 18:29:04.000"},
+                       {"2024-05-06 18:30:00", "not due"}};
 
     TAlarm startsLater = madeInEditor(Daily, "2024-05-06 08:00", "10:00");
     startsLater.StartFrom = at("2024-05-07 12:00");
@@ -174,41 +184,41 @@ void TestAlarmDue::passes_data() {
 
     QTest::newRow("enabled again in the editor: missed occurrences are not reported")
         << madeInEditor(Daily, "2024-05-05 20:00", "10:00")
-        << QList<Pass>{{"2024-05-06 09:59:20", "on time", "2024-05-06 10:00", "2024-05-07 10:00"},
+        << QList<Pass>{{"2024-05-06 10:00:20", "on time", "2024-05-06 10:00", "2024-05-07 10:00"},
                        {"2024-05-06 12:00", "not due", "", "", SwitchOff},
                        {"2024-05-07 09:59:30", "not due"},
                        {"2024-05-08 08:00", "not due", "", "", EnableInEditor},
-                       {"2024-05-08 09:59:30", "on time", "2024-05-08 10:00", "2024-05-09 10:00"}};
+                       {"2024-05-08 10:00:30", "on time", "2024-05-08 10:00", "2024-05-09 10:00"}};
 
     QTest::newRow("switched on again with the list's check box: late once, showing the stored time")
         << madeInEditor(Daily, "2024-05-05 20:00", "10:00")
         << QList<Pass>{
-               {"2024-05-06 09:59:20", "on time", "2024-05-06 10:00", "2024-05-07 10:00"},
+               {"2024-05-06 10:00:20", "on time", "2024-05-06 10:00", "2024-05-07 10:00"},
                {"2024-05-06 12:00", "not due", "", "", SwitchOff},
                {"2024-05-07 09:59:30", "not due"},
                {"2024-05-08 08:00", "late", "2024-05-07 10:00", "2024-05-08 10:00", CheckInTheList},
                {"2024-05-08 08:01", "not due"},
-               {"2024-05-08 09:59:30", "on time", "2024-05-08 10:00", "2024-05-09 10:00"}};
+               {"2024-05-08 10:00:30", "on time", "2024-05-08 10:00", "2024-05-09 10:00"}};
 
     QTest::newRow("switched off and on again within the minute: nothing missed, nothing late")
         << madeInEditor(Daily, "2024-05-05 20:00", "10:00")
         << QList<Pass>{{"2024-05-06 09:00", "not due", "", "", SwitchOff},
                        {"2024-05-06 09:01", "not due", "", "", CheckInTheList},
-                       {"2024-05-06 09:59:30", "on time", "2024-05-06 10:00", "2024-05-07 10:00"}};
+                       {"2024-05-06 10:00:30", "on time", "2024-05-06 10:00", "2024-05-07 10:00"}};
 
     QTest::newRow("an hourly alarm fires every hour")
         << madeInEditor(Hourly, "2024-05-06 14:00", "00:00", 0, 0, 0, 30)
-        << QList<Pass>{{"2024-05-06 14:29:40", "on time", "2024-05-06 14:30", "2024-05-06 15:30"},
-                       {"2024-05-06 14:30:40", "not due"},
-                       {"2024-05-06 15:29:40", "on time", "2024-05-06 15:30", "2024-05-06 16:30"},
+        << QList<Pass>{{"2024-05-06 14:30:40", "on time", "2024-05-06 14:30", "2024-05-06 15:30"},
+                       {"2024-05-06 14:30:55", "not due"},
+                       {"2024-05-06 15:30:40", "on time", "2024-05-06 15:30", "2024-05-06 16:30"},
                        {"2024-05-06 16:30:40", "on time", "2024-05-06 16:30", "2024-05-06 17:30"},
                        {"2024-05-06 16:31:40", "not due"}};
 
     QTest::newRow("an hourly alarm missed by a sleeping machine is late")
         << madeInEditor(Hourly, "2024-05-06 14:00", "00:00", 0, 0, 0, 30)
-        << QList<Pass>{{"2024-05-06 14:29:40", "on time", "2024-05-06 14:30", "2024-05-06 15:30"},
+        << QList<Pass>{{"2024-05-06 14:30:40", "on time", "2024-05-06 14:30", "2024-05-06 15:30"},
                        {"2024-05-06 17:05", "late", "2024-05-06 15:30", "2024-05-06 17:30"},
-                       {"2024-05-06 17:29:40", "on time", "2024-05-06 17:30", "2024-05-06 18:30"}};
+                       {"2024-05-06 17:30:40", "on time", "2024-05-06 17:30", "2024-05-06 18:30"}};
 }
 
 void TestAlarmDue::passes() {
@@ -315,7 +325,7 @@ void TestAlarmDue::scheduledTimeWithoutStoredNextTrigger() {
 
     TAlarm daily = madeInEditor(Daily, "2024-05-06 08:00", "10:00");
     daily.NextTrigger = -1;
-    Clock::Set(at("2024-05-06 09:59:20"));
+    Clock::Set(at("2024-05-06 10:00:20"));
     QCOMPARE(verdict(CheckAlarmDue(daily)), "on time");
     TriggerAlarm(daily, false, [&](TAlarm&, bool, TDateTime scheduled) { shown = scheduled; });
     QCOMPARE(show(shown), "2024-05-06 10:00");

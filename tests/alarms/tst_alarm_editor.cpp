@@ -470,8 +470,11 @@ private slots:
                      QDialog::Rejected);
         organizer.page().btnEditAlarmClick();
         QCOMPARE(*organizer.find(id), before);
-        QVERIFY(!QFile::exists(organizer.host->Data().AlarmFilePath) ||
-                reload(organizer.host->Data().AlarmFilePath).isEmpty());
+        // The file holds the alarm as it was added, if it was written at all.
+        const TAlarmList saved = QFile::exists(organizer.host->Data().AlarmFilePath)
+                                     ? reload(organizer.host->Data().AlarmFilePath)
+                                     : TAlarmList();
+        QVERIFY(saved.isEmpty() || saved.at(0).Name == QStringLiteral("Same"));
     }
 
     void editWithoutSelectionOpensNothing() {

@@ -17,21 +17,21 @@ private slots:
     void init() { closeAlarmWindows(); }
     void cleanup() { closeAlarmWindows(); }
 
-    // One Daily alarm at 10:00 of 3 June 2024 (a Monday), checked at several moments.
-    void dailyAlarmFiresWithinTheMinuteAroundItsTime_data() {
+    // One Daily alarm at 10:00 of 3 June 2024 (a Monday), checked at several moments: never
+    // before its time, and up to a minute after it.
+    void dailyAlarmFiresWithinTheMinuteAfterItsTime_data() {
         QTest::addColumn<TDateTime>("now");
         QTest::addColumn<bool>("fires");
-        QTest::newRow("a minute early") << at(2024, 6, 3, 9, 59, 0) << true;
-        QTest::newRow("40 s early") << at(2024, 6, 3, 9, 59, 20) << true;
+        QTest::newRow("a minute early") << at(2024, 6, 3, 9, 59, 0) << false;
+        QTest::newRow("a second early") << at(2024, 6, 3, 9, 59, 59) << false;
         QTest::newRow("on the minute") << at(2024, 6, 3, 10, 0, 0) << true;
         QTest::newRow("59 s late") << at(2024, 6, 3, 10, 0, 59) << true;
-        QTest::newRow("too early") << at(2024, 6, 3, 9, 58, 59) << false;
         // From here the occurrence counted is tomorrow's; today's is not late either, as it has
         // passed by no more than a minute.
         QTest::newRow("a minute late") << at(2024, 6, 3, 10, 1, 0) << false;
         QTest::newRow("too late") << at(2024, 6, 3, 10, 1, 1) << false;
     }
-    void dailyAlarmFiresWithinTheMinuteAroundItsTime() {
+    void dailyAlarmFiresWithinTheMinuteAfterItsTime() {
         QFETCH(TDateTime, now);
         QFETCH(bool, fires);
         Organizer organizer;
@@ -58,21 +58,33 @@ private slots:
     void anAlarmFiresOnceInItsWindow() {
         Organizer organizer;
         TAlarm& record = organizer.add(makeAlarm(QStringLiteral("Tea"), Daily));
-        Clock::Set(at(2024, 6, 3, 9, 59, 20));
+        Clock::Set(at(2024, 6, 3, 10, 0, 0));
         organizer.scheduler().tmrAlarmsTimer();
         QCOMPARE(openWindows<TfrmPopup>().size(), 1);
         closeAlarmWindows();
 
-        Clock::Set(at(2024, 6, 3, 10, 0, 20));
+        Clock::Set(at(2024, 6, 3, 10, 0, 40));
         organizer.scheduler().tmrAlarmsTimer();
         QCOMPARE(openWindows<TfrmPopup>().size(), 0);
-        QCOMPARE(record.LastTrigger, at(2024, 6, 3, 9, 59, 20));
+        QCOMPARE(record.LastTrigger, at(2024, 6, 3, 10, 0, 0));
 
         // And on time again the next day.
         Clock::Set(at(2024, 6, 4, 10, 0, 5));
         organizer.scheduler().tmrAlarmsTimer();
         QCOMPARE(openWindows<TfrmPopup>().size(), 1);
         QCOMPARE(record.LastTrigger, at(2024, 6, 4, 10, 0, 5));
+    }
+
+    void aFiringRecordedJustBeforeTheTimeIsNotRepeated() {
+        // Earlier versions rang up to a minute early and recorded it; that firing still counts.
+        Organizer organizer;
+        TAlarm alarm = makeAlarm(QStringLiteral("Tea"), Daily);
+        alarm.LastTrigger = at(2024, 6, 3, 9, 59, 20);
+        alarm.NextTrigger = at(2024, 6, 4, 10, 0);
+        organizer.add(alarm);
+        Clock::Set(at(2024, 6, 3, 10, 0, 0));
+        organizer.scheduler().tmrAlarmsTimer();
+        QCOMPARE(openWindows<TfrmPopup>().size(), 0);
     }
 
     void aRepeatingAlarmMissedWhileClosedFiresLate() {
@@ -127,7 +139,7 @@ private slots:
         closeAlarmWindows();
 
         // Then on time again.
-        Clock::Set(at(2024, 6, 4, 9, 59, 30));
+        Clock::Set(at(2024, 6, 4, 10, 0, 1));
         organizer.scheduler().tmrAlarmsTimer();
         QCOMPARE(openWindows<TfrmPopup>().size(), 1);
         QVERIFY(!openWindows<TfrmPopup>().first()->Late());
@@ -253,7 +265,7 @@ private slots:
         QCOMPARE(openWindows<TfrmPopup>().size(), 1);
         QCOMPARE(openWindows<TfrmPopup>().first()->lblAlarmName->text(), QStringLiteral("Fine"));
         QVERIFY(organizer.scheduler().Timer()->isActive());
-        QCOMPARE(organizer.scheduler().Timer()->interval(), 60000);
+        QCOMPARE(organizer.scheduler().Timer()->interval(), 45025); // just after 10:01
         QVERIFY(organizer.scheduler().Timer()->isSingleShot());
     }
 
@@ -271,8 +283,63 @@ private slots:
         QVERIFY(!popup->parentWidget());
         QVERIFY(popup->windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(popup->windowTitle(), QStringLiteral("Alarm Popup"));
-        QCOMPARE(organizer.scheduler().Timer()->interval(), 60000);
+        QCOMPARE(organizer.scheduler().Timer()->interval(), 45025); // just after 10:01
         QVERIFY(organizer.scheduler().Timer()->isActive());
+    }
+
+    // The next pass runs just after the next minute begins, or at the moment of an enabled
+    // alarm whose time has seconds when that comes sooner.
+    void theNextPassComesJustAfterTheMinuteOrAtAnAlarmsSecond_data() {
+        QTest::addColumn<TDateTime>("now");
+        QTest::addColumn<double>("onceAt"); // a Once alarm on 3 June 2024; 0: none
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<int>("msecs");
+        const TDateTime mid = at(2024, 6, 3, 10, 0, 15);
+        QTest::newRow("no alarms, mid-minute") << mid << 0.0 << true << 45025;
+        QTest::newRow("no alarms, on the minute") << at(2024, 6, 3, 10, 0) << 0.0 << true << 60025;
+        QTest::newRow("an alarm at 10:00:40") << mid << EncodeTime(10, 0, 40) << true << 25025;
+        QTest::newRow("switched off") << mid << EncodeTime(10, 0, 40) << false << 45025;
+        QTest::newRow("after the next minute") << mid << EncodeTime(10, 2, 4) << true << 45025;
+        QTest::newRow("already past") << mid << EncodeTime(10, 0, 5) << true << 45025;
+    }
+    void theNextPassComesJustAfterTheMinuteOrAtAnAlarmsSecond() {
+        QFETCH(TDateTime, now);
+        QFETCH(double, onceAt);
+        QFETCH(bool, active);
+        QFETCH(int, msecs);
+        Organizer organizer;
+        if (onceAt > 0) {
+            TAlarm alarm = makeAlarm(QStringLiteral("Kettle"), Once, onceAt);
+            alarm.Day = 3;
+            alarm.Month = 6;
+            alarm.Year = 2024;
+            alarm.Active = active;
+            organizer.add(alarm);
+        }
+        Clock::Set(now);
+        QCOMPARE(organizer.scheduler().MsecsToNextPass(), msecs);
+    }
+
+    // With the real clock and the real timer: an alarm set a few seconds ahead fires at its
+    // second, not before it and not at the next minute.
+    void anAlarmFiresWithinASecondOfItsMomentOnTheRealTimer() {
+        Organizer organizer;
+        QDateTime due = QDateTime::currentDateTime().addMSecs(2500);
+        due = due.addMSecs(-due.time().msec());
+        TAlarm alarm =
+            makeAlarm(QStringLiteral("Egg timer"), Once,
+                      EncodeTime(due.time().hour(), due.time().minute(), due.time().second()));
+        alarm.Day = due.date().day();
+        alarm.Month = due.date().month();
+        alarm.Year = due.date().year();
+        alarm.StartFrom = -1;
+        TAlarm& record = organizer.add(alarm);
+
+        organizer.scheduler().Start();
+        QTRY_COMPARE_WITH_TIMEOUT(openWindows<TfrmPopup>().size(), 1, 6000);
+        const qint64 firedAfterDue = ToQDateTime(record.LastTrigger).msecsTo(due) * -1;
+        QVERIFY2(firedAfterDue >= 0 && firedAfterDue < 2000,
+                 qPrintable(QStringLiteral("fired %1 ms after its moment").arg(firedAfterDue)));
     }
 
     void anHourlyAlarmFiresEveryHour() {

@@ -2,8 +2,10 @@
 
 #include "alarms/AlarmFile.h"
 #include "alarms/AlarmTexts.h"
+#include "alarms/ui/AlarmColumns.h"
 #include "alarms/ui/TfrmNewAlarm.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -202,6 +204,88 @@ private slots:
             QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
     }
 
+    // An alarm that will not go off says so where its next time would stand.
+    void aFiredOrSwitchedOffAlarmShowsItsState_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<TDateTime>("lastTrigger");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QString>("when");
+        const QString once = QStringLiteral("Once");
+        QTest::newRow("daily, switched on")
+            << int(Daily) << true << -1.0 << QStringLiteral("Wednesday, 5 June 2024 at 10:00:00")
+            << QStringLiteral("Every day at 10:00:00");
+        QTest::newRow("daily, switched off") << int(Daily) << false << -1.0 << QStringLiteral("Off")
+                                             << QStringLiteral("Every day at 10:00:00 (Off)");
+        QTest::newRow("once, fired at its time")
+            << int(Once) << true << at(2024, 6, 4, 10, 0, 3) << QStringLiteral("Fired")
+            << QStringLiteral("(Fired)");
+        QTest::newRow("once, fired late") << int(Once) << true << at(2024, 6, 5, 8, 0)
+                                          << QStringLiteral("Fired") << QStringLiteral("(Fired)");
+        QTest::newRow("once, moved to a later time after it fired")
+            << int(Once) << true << at(2024, 6, 1, 9, 0)
+            << QStringLiteral("Tuesday, 4 June 2024 at 10:00:00") << QString();
+        QTest::newRow("once, fired and switched off")
+            << int(Once) << false << at(2024, 6, 4, 10, 0, 3) << QStringLiteral("Off")
+            << QStringLiteral("(Off)");
+    }
+    void aFiredOrSwitchedOffAlarmShowsItsState() {
+        QFETCH(int, type);
+        QFETCH(bool, active);
+        QFETCH(TDateTime, lastTrigger);
+        QFETCH(QString, next);
+        QFETCH(QString, when);
+        Organizer organizer;
+        Clock::Set(at(2024, 6, 5, 9, 0));
+        TAlarm alarm = makeAlarm(QStringLiteral("Call"), quint8(type));
+        alarm.Day = 4;
+        alarm.Month = 6;
+        alarm.Year = 2024;
+        alarm.Active = active;
+        alarm.LastTrigger = lastTrigger;
+        organizer.add(alarm);
+        TAlarmsPage& page = organizer.page();
+        select(page, 0);
+        QCOMPARE(page.lblAlarmNext->text(), next);
+        const QString whenColumn = columnTexts(page, AlarmColumns::ColWhen).first();
+        if (when.startsWith(u'('))
+            QVERIFY2(whenColumn.endsWith(u' ' + when), qPrintable(whenColumn));
+        else if (when.isEmpty())
+            QVERIFY2(!whenColumn.endsWith(u')'), qPrintable(whenColumn));
+        else
+            QCOMPARE(whenColumn, when);
+    }
+
+    void columnsFitTheirTextsAndKeepTheUsersWidths() {
+        Organizer organizer;
+        TAlarm alarm = makeAlarm(QStringLiteral("A rather long name for the first column"), Weekly);
+        alarm.WeekDay = 4;
+        alarm.Methods = MethodSound | MethodPopup | MethodEMail | MethodRun;
+        organizer.add(alarm);
+        TAlarmsPage& page = organizer.page();
+        const QFontMetrics metrics(page.lvAlarms->font());
+        const auto fits = [&](int column) {
+            const QString text = columnTexts(page, column).first();
+            return page.lvAlarms->columnWidth(column) > metrics.horizontalAdvance(text);
+        };
+        // No widths stored yet: the columns fit the first alarm's texts.
+        for (int column : {0, 1, 2, 3})
+            QVERIFY2(fits(column), qPrintable(columnTexts(page, column).first()));
+
+        // Dragged narrow, a double click on the divider fits the column again.
+        page.lvAlarms->setColumnWidth(AlarmColumns::ColWhen, 20);
+        QVERIFY(!fits(AlarmColumns::ColWhen));
+        emit page.lvAlarms->header()->sectionHandleDoubleClicked(AlarmColumns::ColWhen);
+        QVERIFY(fits(AlarmColumns::ColWhen));
+
+        // The user's widths come back with the next run, and are not fitted over.
+        page.lvAlarms->setColumnWidth(AlarmColumns::ColType, 123);
+        page.SaveView();
+        organizer.restart();
+        organizer.page().LoadView();
+        QCOMPARE(organizer.page().lvAlarms->columnWidth(AlarmColumns::ColType), 123);
+    }
+
     void theActionLinesFillFromTheTop() {
         Organizer organizer;
         TAlarm alarm = makeAlarm(QStringLiteral("Two"), Once);
@@ -354,9 +438,14 @@ private slots:
         QTest::keyClick(page.lvAlarms, Qt::Key_Space);
         QVERIFY(!record.Active);
 
-        // Nothing else changes, and nothing is written until the next save.
+        // Nothing else changes, and the file holds the new state at once: a crash now loses
+        // nothing.
         QCOMPARE(record.NextTrigger, at(2024, 6, 3, 10, 0));
-        QCOMPARE(TestEnvironment::readFile(organizer.host->Data().AlarmFilePath), file);
+        QTRY_VERIFY(TestEnvironment::readFile(organizer.host->Data().AlarmFilePath) != file);
+        TAlarmList saved;
+        LoadAlarms(saved, organizer.host->Data().AlarmFilePath);
+        QCOMPARE(saved.at(0).Active, false);
+        QCOMPARE(saved.at(0).NextTrigger, at(2024, 6, 3, 10, 0));
         organizer.window().hide();
     }
 

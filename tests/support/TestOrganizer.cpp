@@ -32,6 +32,8 @@ TestOrganizer::TestOrganizer() : m_data(std::make_unique<OrganizerData>()) {
         qWarning("%s", qPrintable(errors.join(QLatin1Char('\n'))));
     m_scheduler = std::make_unique<AlarmScheduler>(m_data->AlarmItems, Settings::Instance());
     m_scheduler->SetFrontEnd(&m_frontEnd);
+    // As in the program: every change is saved at once.
+    m_autoSave = std::make_unique<AutoSave>(*m_data);
     ApplyListLook();
 }
 

@@ -3,6 +3,7 @@
 #include "alarms/AlarmScheduler.h"
 #include "alarms/ui/DesktopAlarmFrontEnd.h"
 #include "pages/ui/PageHost.h"
+#include "shell/AutoSave.h"
 #include "shell/OrganizerData.h"
 
 #include <QMainWindow>
@@ -75,5 +76,6 @@ private:
     std::unique_ptr<OrganizerData> m_data;
     DesktopAlarmFrontEnd m_frontEnd;
     std::unique_ptr<AlarmScheduler> m_scheduler;
+    std::unique_ptr<AutoSave> m_autoSave;
     std::array<std::unique_ptr<HostedPage>, PageCount> m_contents;
 };

@@ -39,7 +39,7 @@ QString AlarmColumns::Text(const TAlarm& alarm, int column) const {
     case ColType:
         return AlarmTypeWord(alarm.Type);
     case ColWhen:
-        return AlarmWhenText(alarm);
+        return AlarmWhenColumnText(alarm);
     case ColHow:
         return AlarmHowText(alarm.Methods);
     default:

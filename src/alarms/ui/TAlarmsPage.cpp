@@ -103,10 +103,13 @@ void TAlarmsPage::createList() {
     QHeaderView* header = lvAlarms->header();
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
+    // Every divider can be dragged, and a double click on it fits the column to its texts.
     header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
     for (int column = 0; column < AlarmColumns::AlarmColumnCount; ++column)
         header->resizeSection(column, DefaultColumnWidths[column]);
     connect(header, &QHeaderView::sectionClicked, this, &TAlarmsPage::lvAlarmsColumnClick);
+    connect(m_sorted, &QAbstractItemModel::rowsInserted, this, &TAlarmsPage::fitColumnsOnce);
     connect(lvAlarms->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TAlarmsPage::lvAlarmsClick);
     connect(lvAlarms->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -283,6 +286,18 @@ void TAlarmsPage::RefreshAlarmList() {
     QGuiApplication::restoreOverrideCursor();
     lvAlarms->selectionModel()->clear();
     lvAlarmsClick();
+    fitColumnsOnce();
+}
+
+void TAlarmsPage::fitColumnsOnce() {
+    if (!m_fitColumns || m_sorted->rowCount() == 0)
+        return;
+    m_fitColumns = false;
+    for (int column = 0; column < AlarmColumns::AlarmColumnCount; ++column) {
+        lvAlarms->resizeColumnToContents(column);
+        if (lvAlarms->columnWidth(column) < DefaultColumnWidths[column])
+            lvAlarms->setColumnWidth(column, DefaultColumnWidths[column]);
+    }
 }
 
 void TAlarmsPage::SetSortColumn(int column) {
@@ -531,12 +546,16 @@ void TAlarmsPage::LoadView() {
     Settings& settings = Settings::Instance();
     m_sortColumn = settings.SortColumn(Settings::AlarmList);
     QHeaderView* header = lvAlarms->header();
+    bool stored = false;
     for (int column = 0; column < AlarmColumns::AlarmColumnCount; ++column) {
-        const int width =
-            settings.ColumnWidth(Settings::AlarmList, column, header->sectionSize(column));
-        if (width > 0)
+        const int width = settings.ColumnWidth(Settings::AlarmList, column, -1);
+        if (width > 0) {
             header->resizeSection(column, width);
+            stored = true;
+        }
     }
+    // Widths the user never set fit the texts the first time the list has some.
+    m_fitColumns = !stored;
     const int current = m_splitKnown ? splAlarms->sizes().value(1, m_split) : m_split;
     m_split = settings.Split(Settings::AlarmList, current);
     m_splitKnown = false;

@@ -87,6 +87,7 @@ private:
     void recordChanged(int index);
     void saveAlarms();
     void applySplit();
+    void fitColumnsOnce();
     // Whether a mouse press at pos (in the list's viewport) is on a row's check box.
     int checkBoxRowAt(const QPoint& pos) const;
 
@@ -95,6 +96,7 @@ private:
     AlarmListModel* m_model = nullptr;
     ItemSortProxy* m_sorted = nullptr;
     int m_sortColumn = 1;
-    int m_split = 150;         // the detail panel's height, as the view settings keep it
+    int m_split = 150; // the detail panel's height, as the view settings keep it
+    bool m_fitColumns = true;
     bool m_splitKnown = false; // applied once the page has its height
 };

@@ -300,7 +300,7 @@ QWidget* TfrmNewAlarm::createActionsTab() {
     ebxEMailRecipients = edit("ebxEMailRecipients");
     sbtnSelectEMail =
         browseButton(group, "sbtnSelectEMail", QStringLiteral("Click here to select recipients"));
-    auto* attachment = label(QStringLiteral("Attachmnt:"), group);
+    auto* attachment = label(QStringLiteral("Attachment:"), group);
     attachment->setObjectName(QStringLiteral("lblEMailAttach"));
     ebxEMailAttach = edit("ebxEMailAttach");
     attachment->setBuddy(ebxEMailAttach);

@@ -2,12 +2,14 @@
 
 #include "alarms/AlarmTexts.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPushButton>
 #include <QScreen>
@@ -103,6 +105,11 @@ QString TfrmPlaySound::Play(const QString& soundFile, const QString& name) {
     lblAlarmName->setText(name);
     lblSongName->setText(FileNameOfPath(soundFile));
     MediaPlayer->setSource(QUrl::fromLocalFile(soundFile));
+    // Without any audio device the player plays silently and says nothing: say it here.
+    if (m_error.isEmpty() && QMediaDevices::audioOutputs().isEmpty()) {
+        m_error = QStringLiteral("No sound device was found, so the sound cannot be heard.");
+        showError(m_error);
+    }
     MediaPlayer->stop();
     MediaPlayer->play();
 

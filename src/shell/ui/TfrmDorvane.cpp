@@ -4,6 +4,7 @@
 #include "pages/ui/Artwork.h"
 #include "printing/ui/SystemPrinter.h"
 #include "printing/ui/TfrmPrint.h"
+#include "shell/AutoSave.h"
 #include "shell/Settings.h"
 #include "shell/SingleInstance.h"
 #include "shell/UpdaterCommand.h"
@@ -122,6 +123,12 @@ TfrmDorvane::TfrmDorvane(PreferenceStore& store, QWidget* parent)
     // The alarms fire from here on once the resident form starts the scheduler.
     m_scheduler = std::make_unique<AlarmScheduler>(m_data.AlarmItems, Settings::Instance());
     m_scheduler->SetFrontEnd(&m_alarmFrontEnd);
+    // Every change is on disk at once; a failing save is told from the event loop, not from
+    // inside the save.
+    m_autoSave = std::make_unique<AutoSave>(m_data);
+    connect(
+        m_autoSave.get(), &AutoSave::SaveFailed, this,
+        [](const QString& text) { ShowInfoBox(ApplicationTitle(), text); }, Qt::QueuedConnection);
 
     createPageContents();
     RebuildListImages();

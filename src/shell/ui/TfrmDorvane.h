@@ -18,6 +18,7 @@
 #include <memory>
 
 class AlarmScheduler;
+class AutoSave;
 class PreferenceStore;
 class QAction;
 class QMenu;
@@ -209,6 +210,7 @@ private:
     OrganizerData m_data;
     DesktopAlarmFrontEnd m_alarmFrontEnd;
     std::unique_ptr<AlarmScheduler> m_scheduler;
+    std::unique_ptr<AutoSave> m_autoSave;
     std::unique_ptr<PageHost> m_host;
     std::array<std::unique_ptr<HostedPage>, PageHost::PageCount> m_pageContents;
 };

@@ -403,7 +403,7 @@ QWidget* TfrmOptions::Controls::BuildEMail() {
     form->addRow(tr("Your E-Mail address :"), ebxEMailAddress);
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(wrappedLabel(
-        tr("To be able to send mail, Dorvane 98 needs to know the following informations :")));
+        tr("To be able to send mail, Dorvane 98 needs to know the following information :")));
     groupLayout->addLayout(form);
 
     // The mail login panel (user name, password kept in the keyring, test mail) goes in here,
@@ -509,8 +509,8 @@ QGroupBox* TfrmOptions::Controls::BuildHeaderFooterGroup(HeaderFooterControls& c
     };
     c.group = new QGroupBox(title);
     c.group->setObjectName(name("gb"));
-    c.cbPrint = new QCheckBox(isHeader ? tr("Print header, and show these informations:")
-                                       : tr("Print footer, and show these informations:"));
+    c.cbPrint = new QCheckBox(isHeader ? tr("Print header, and show this information:")
+                                       : tr("Print footer, and show this information:"));
     c.cbPrint->setObjectName(name("cbPrint"));
     c.rbPredefined = new QRadioButton(isHeader ? tr("Standard header, include :")
                                                : tr("Standard footer, include :"));
