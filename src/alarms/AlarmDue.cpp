@@ -20,8 +20,7 @@ AlarmDue CheckAlarmDue(const TAlarm& alarm) {
         return NotDue;
 
     // The occurrence counted is the latest one at most a minute past. An alarm fires from its
-    // moment to a minute after it, never before; the pass runs just after each minute begins and
-    // at the moment of an alarm that has seconds.
+    // moment to a minute after it, never before; the pass runs just after each minute begins.
     const qint64 b = ToMsecs(ComputeNextTrigger(alarm, Clock::Now() - kOneMinute));
     const qint64 hi = b + kMsecsPerMinute;
     const qint64 last = ToMsecs(alarm.LastTrigger);

@@ -3,7 +3,6 @@
 #include "alarms/AlarmActionRunner.h"
 #include "alarms/AlarmLog.h"
 #include "alarms/AlarmPass.h"
-#include "alarms/NextTrigger.h"
 #include "alarms/ScheduleRule.h"
 #include "shell/Settings.h"
 #include "storage/Clock.h"
@@ -15,12 +14,6 @@ namespace {
 // alarm due.
 constexpr qint64 kMargin = 25;
 
-// Whether the alarm's time of day has seconds; only those need a pass of their own.
-bool hasSeconds(const TAlarm& alarm) {
-    if (alarm.Type == Hourly)
-        return false;
-    return DecodeTime(alarm.Time).second != 0 || DecodeTime(alarm.Time).msec != 0;
-}
 } // namespace
 
 AlarmScheduler::AlarmScheduler(AlarmStore& alarms, Settings& settings, QObject* parent)
@@ -60,20 +53,10 @@ void AlarmScheduler::tmrAlarmsTimer() {
 }
 
 int AlarmScheduler::MsecsToNextPass() const {
+    // Occurrences fall on whole minutes: one pass just after each minute begins finds every
+    // alarm within a moment of its time.
     const qint64 now = ToMsecs(Clock::Now());
-    qint64 next = (now / kMsecsPerMinute + 1) * kMsecsPerMinute;
-    for (int i = 0; i < m_alarms.Count(); ++i) {
-        const TAlarm& alarm = *m_alarms.At(i);
-        if (!alarm.Active || !hasSeconds(alarm))
-            continue;
-        try {
-            const qint64 due = ToMsecs(ComputeNextTrigger(alarm, Clock::Now()));
-            if (due > now && due < next)
-                next = due;
-        } catch (...) {
-            // A schedule that cannot be computed is skipped by the pass as well.
-        }
-    }
+    const qint64 next = (now / kMsecsPerMinute + 1) * kMsecsPerMinute;
     return int(next - now + kMargin);
 }
 

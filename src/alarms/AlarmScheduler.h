@@ -32,7 +32,7 @@ public:
     // afterwards, until the next pass is due.
     void tmrAlarmsTimer();
     // How long after the clock's present moment the next pass runs: just after the next minute
-    // begins, or at the moment of an alarm with seconds that comes sooner.
+    // begins.
     int MsecsToNextPass() const;
     QTimer* Timer() const { return m_tmrAlarms; }
 

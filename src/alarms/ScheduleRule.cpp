@@ -8,10 +8,10 @@
 
 namespace {
 
-// The rule's time of day, to the second: an alarm set for 18:29:04 is due then, not at 18:29:00.
+// The rule's time of day, to the minute.
 TDateTime timeOfDay(const ScheduleRule& rule) {
     const TimeParts t = DecodeTime(rule.Time);
-    return EncodeTime(t.hour, t.minute, t.second);
+    return EncodeTime(t.hour, t.minute);
 }
 
 bool atOrAfter(TDateTime candidate, TDateTime moment) {

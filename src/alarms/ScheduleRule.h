@@ -21,7 +21,7 @@ struct ScheduleRule {
     }
 };
 
-// The first occurrence of rule at or after moment, to the whole second, or 0 when there is
+// The first occurrence of rule at or after moment, to the whole minute, or 0 when there is
 // none. Daily and WorkDaily compare the full times of day (a time equal to the moment's moves to
 // the next day); the other kinds keep an occurrence that falls exactly on the moment. Monthly
 // and Yearly give 0 for a day or month that cannot be placed; Once with an impossible date and

@@ -148,14 +148,6 @@ void TestAlarmDue::passes_data() {
                        {"2024-05-06 10:01:30", "not due"},
                        {"2024-05-06 11:00", "not due"}};
 
-    QTest::newRow("a once alarm with seconds fires at its second, not at its minute")
-        << madeInEditor(Once, "2024-05-05 20:00", "18:29:04", 6, 5, 2024)
-        << QList<Pass>{{"2024-05-06 18:29:00", "not due"},
-                       {"2024-05-06 18:29:03.999", "not due"},
-                       {"2024-05-06 18:29:04", "on time", "2024-05-06 18:29:04.000",
-                        "2024-05-06 18:29:04.000"},
-                       {"2024-05-06 18:30:00", "not due"}};
-
     TAlarm startsLater = madeInEditor(Daily, "2024-05-06 08:00", "10:00");
     startsLater.StartFrom = at("2024-05-07 12:00");
     QTest::newRow("start-from in the future: neither on time nor late until then")

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kPassAt = QStringLiteral("2024-05-06 09:59:30");
+const QString kPassAt = QStringLiteral("2024-05-06 10:00:10");
 
 // A daily alarm at time, made the evening before the pass, as the editor makes it.
 TAlarm daily(const QString& name, const QString& time) {
@@ -133,7 +133,7 @@ void TestAlarmPass::firesDueAlarmsInListOrder() {
     QCOMPARE(announced.size(), changed);
     QVERIFY(announced.contains(QStringLiteral("E daily now")));
 
-    // The next pass, a minute later, finds nothing new to fire.
+    // The next pass, within the same minute, finds nothing new to fire.
     fired.clear();
     Clock::Set(at("2024-05-06 10:00:30"));
     RunAlarmPass(alarms, autoDelete, hooks);

@@ -287,48 +287,30 @@ private slots:
         QVERIFY(organizer.scheduler().Timer()->isActive());
     }
 
-    // The next pass runs just after the next minute begins, or at the moment of an enabled
-    // alarm whose time has seconds when that comes sooner.
-    void theNextPassComesJustAfterTheMinuteOrAtAnAlarmsSecond_data() {
+    // The next pass runs just after the next minute begins, wherever in the minute this one ran.
+    void theNextPassComesJustAfterTheMinute_data() {
         QTest::addColumn<TDateTime>("now");
-        QTest::addColumn<double>("onceAt"); // a Once alarm on 3 June 2024; 0: none
-        QTest::addColumn<bool>("active");
         QTest::addColumn<int>("msecs");
-        const TDateTime mid = at(2024, 6, 3, 10, 0, 15);
-        QTest::newRow("no alarms, mid-minute") << mid << 0.0 << true << 45025;
-        QTest::newRow("no alarms, on the minute") << at(2024, 6, 3, 10, 0) << 0.0 << true << 60025;
-        QTest::newRow("an alarm at 10:00:40") << mid << EncodeTime(10, 0, 40) << true << 25025;
-        QTest::newRow("switched off") << mid << EncodeTime(10, 0, 40) << false << 45025;
-        QTest::newRow("after the next minute") << mid << EncodeTime(10, 2, 4) << true << 45025;
-        QTest::newRow("already past") << mid << EncodeTime(10, 0, 5) << true << 45025;
+        QTest::newRow("mid-minute") << at(2024, 6, 3, 10, 0, 15) << 45025;
+        QTest::newRow("on the minute") << at(2024, 6, 3, 10, 0) << 60025;
+        QTest::newRow("a second before the next") << at(2024, 6, 3, 10, 0, 59) << 1025;
     }
-    void theNextPassComesJustAfterTheMinuteOrAtAnAlarmsSecond() {
+    void theNextPassComesJustAfterTheMinute() {
         QFETCH(TDateTime, now);
-        QFETCH(double, onceAt);
-        QFETCH(bool, active);
         QFETCH(int, msecs);
         Organizer organizer;
-        if (onceAt > 0) {
-            TAlarm alarm = makeAlarm(QStringLiteral("Kettle"), Once, onceAt);
-            alarm.Day = 3;
-            alarm.Month = 6;
-            alarm.Year = 2024;
-            alarm.Active = active;
-            organizer.add(alarm);
-        }
         Clock::Set(now);
         QCOMPARE(organizer.scheduler().MsecsToNextPass(), msecs);
     }
 
-    // With the real clock and the real timer: an alarm set a few seconds ahead fires at its
-    // second, not before it and not at the next minute.
-    void anAlarmFiresWithinASecondOfItsMomentOnTheRealTimer() {
+    // With the real clock and the real timer: an alarm for the coming minute fires just after
+    // that minute begins, not before it (this waits up to a minute).
+    void anAlarmFiresJustAfterItsMinuteOnTheRealTimer() {
         Organizer organizer;
-        QDateTime due = QDateTime::currentDateTime().addMSecs(2500);
-        due = due.addMSecs(-due.time().msec());
-        TAlarm alarm =
-            makeAlarm(QStringLiteral("Egg timer"), Once,
-                      EncodeTime(due.time().hour(), due.time().minute(), due.time().second()));
+        QDateTime due = QDateTime::currentDateTime().addSecs(60);
+        due = due.addMSecs(-(due.time().second() * 1000 + due.time().msec()));
+        TAlarm alarm = makeAlarm(QStringLiteral("Egg timer"), Once,
+                                 EncodeTime(due.time().hour(), due.time().minute()));
         alarm.Day = due.date().day();
         alarm.Month = due.date().month();
         alarm.Year = due.date().year();
@@ -336,8 +318,9 @@ private slots:
         TAlarm& record = organizer.add(alarm);
 
         organizer.scheduler().Start();
-        QTRY_COMPARE_WITH_TIMEOUT(openWindows<TfrmPopup>().size(), 1, 6000);
-        const qint64 firedAfterDue = ToQDateTime(record.LastTrigger).msecsTo(due) * -1;
+        QCOMPARE(openWindows<TfrmPopup>().size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(openWindows<TfrmPopup>().size(), 1, 65000);
+        const qint64 firedAfterDue = due.msecsTo(ToQDateTime(record.LastTrigger));
         QVERIFY2(firedAfterDue >= 0 && firedAfterDue < 2000,
                  qPrintable(QStringLiteral("fired %1 ms after its moment").arg(firedAfterDue)));
     }
