@@ -6,6 +6,7 @@
 #include "notes/NoteFile.h"
 #include "storage/AtomicFile.h"
 #include "storage/Clock.h"
+#include "storage/DataFileBytes.h"
 #include "storage/DataFileError.h"
 #include "storage/DataFolder.h"
 #include "storage/PreferenceStore.h"
@@ -27,14 +28,9 @@ QString ReadFilePath(const PreferenceStore& store, const QString& valueName, con
     return QDir::isAbsolutePath(path) ? path : DataFilePath(path);
 }
 
-// "<path>.unreadable-<yyyyMMdd-hhmmss>", with a number added if that name is taken.
-QString UnreadableCopyPath(const QString& path) {
-    const QString base = path + QStringLiteral(".unreadable-") +
-                         ToQDateTime(Clock::Now()).toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    QString copy = base;
-    for (int n = 2; QFileInfo(copy).exists() || QFileInfo(copy).isSymLink(); ++n)
-        copy = base + QLatin1Char('-') + QString::number(n);
-    return copy;
+bool IsTooLargeToLoad(const QString& path) {
+    const QFileInfo info(ResolveSymbolicLinks(path));
+    return info.isFile() && info.size() > kMaxDataFileSize;
 }
 
 QString TextOf(const std::exception& error) {
@@ -62,6 +58,9 @@ void OrganizerData::ReadSettings(PreferenceStore& store) {
 }
 
 QStringList OrganizerData::LoadAll() {
+    // What saves killed half-way in an earlier run left beside the files goes first.
+    RemoveSaveLeftovers(
+        {TaskFilePath, AppointmentFilePath, NoteFilePath, AlarmFilePath, NewsFilePath});
     struct Step {
         Kind kind;
         void (OrganizerData::*load)();
@@ -78,9 +77,12 @@ QStringList OrganizerData::LoadAll() {
     for (const Step& step : steps) {
         try {
             (this->*step.load)();
+        } catch (const FileTooLargeError& error) {
+            errors << QStringLiteral("%1 No %2 are saved to it either, so that none is lost.")
+                          .arg(error.text(), QLatin1String(step.what));
         } catch (const std::exception& error) {
             errors << QStringLiteral(
-                          "%1 The %2 read so far are kept; before the file is next "
+                          "%1 The %2 that could be read are kept; before the file is next "
                           "saved, it is kept beside it as \"%3.unreadable-<date-time>\".")
                           .arg(TextOf(error), QLatin1String(step.what),
                                QFileInfo(FilePath(step.kind)).fileName());
@@ -119,8 +121,15 @@ template <class SaveFn>
 void OrganizerData::save(Kind kind, SaveFn&& saveFile) {
     if (m_partlyRead[kind]) {
         const QString& path = FilePath(kind);
+        // A file too large to be loaded was never read: what is in memory is not its content.
+        if (IsTooLargeToLoad(path))
+            throw DataFileError(
+                QStringLiteral("%1 was not saved: it is too large to be loaded, and a save would "
+                               "replace it with only what this run holds. Make it smaller or "
+                               "move it away, then start the program again.")
+                    .arg(QDir::toNativeSeparators(path)));
         try {
-            KeepCopyBeside(path, UnreadableCopyPath(path));
+            KeepCopyBeside(path, KeptCopyPath(path, QStringLiteral("unreadable")));
         } catch (const DataFileError& error) {
             throw DataFileError(QStringLiteral("%1 was not saved, so that the part of it that "
                                                "could not be read is not lost: %2")

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 const QString& MissingText() {
     static const QString missing(QChar(0x01));
@@ -67,6 +68,24 @@ View unquoted(View view) {
     return view;
 }
 
+// Whether any byte is below 5, that is one of the codes; eight bytes at a time.
+bool hasCodes(QByteArrayView text) {
+    constexpr quint64 ones = 0x0101010101010101ull;
+    constexpr quint64 highs = 0x8080808080808080ull;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        if ((word - ones * 5) & ~word & highs)
+            return true;
+    }
+    for (; p < end; ++p)
+        if (static_cast<unsigned char>(*p) < 5)
+            return true;
+    return false;
+}
+
 } // namespace
 
 QString DecodeIniString(const QString& text) {
@@ -78,8 +97,11 @@ QString DecodeIniString(const QString& text) {
 }
 
 QString DecodeIniString(QByteArrayView utf8) {
-    QString result = QString::fromUtf8(unquoted(utf8));
-    restoreCodes(result);
+    const QByteArrayView inner = unquoted(utf8);
+    QString result = QString::fromUtf8(inner);
+    // Most texts are one line without quotes: nothing to restore.
+    if (hasCodes(inner))
+        restoreCodes(result);
     return result;
 }
 
@@ -233,6 +255,64 @@ bool parseFloat(const QString& text, double& result) {
 }
 
 } // namespace
+
+namespace {
+
+bool parseDecimal(QByteArrayView text, qint32& result) {
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == text.size())
+        return false;
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+        if (value > qint64(std::numeric_limits<qint32>::max()) + 1)
+            return false;
+    }
+    value = negative ? -value : value;
+    if (value > std::numeric_limits<qint32>::max() || value < std::numeric_limits<qint32>::min())
+        return false;
+    result = qint32(value);
+    return true;
+}
+
+// Hexadecimal digits of up to 32 bits; the value wraps to a signed 32-bit number.
+bool parseHex(QByteArrayView digits, qint32& result) {
+    if (digits.isEmpty())
+        return false;
+    quint64 value = 0;
+    for (const char c : digits) {
+        const int digit = (c >= '0' && c <= '9')   ? c - '0'
+                          : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                          : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                                   : -1;
+        if (digit < 0)
+            return false;
+        value = value * 16 + quint64(digit);
+        if (value > 0xFFFFFFFFull)
+            return false;
+    }
+    result = qint32(quint32(value));
+    return true;
+}
+
+} // namespace
+
+qint32 IniTextToInteger(QByteArrayView text, qint32 def) {
+    qint32 result = def;
+    if (text.size() > 2 && (text.startsWith("0x") || text.startsWith("0X")))
+        return parseHex(text.sliced(2), result) ? result : def;
+    if (text.startsWith('$'))
+        return parseHex(text.sliced(1), result) ? result : def;
+    return parseDecimal(text, result) ? result : def;
+}
 
 double IniTextToFloat(const QString& text) {
     double value = 0;

@@ -121,6 +121,8 @@ private slots:
     void loadsEachKeyWithItsDefault();
     void keepsOnlyNamedSections_data();
     void keepsOnlyNamedSections();
+    void sectionsThatCannotBeReadRaiseOnceTheRestIsRead_data();
+    void sectionsThatCannotBeReadRaiseOnceTheRestIsRead();
     void givesAFreshIdWhereNoneIsStored();
     void savesEveryKeyInOrder();
     void savesA1998FileBackAsUtf8();
@@ -364,39 +366,35 @@ void TestAlarmFile::keepsOnlyNamedSections_data() {
     QTest::newRow("a missing middle section")
         << QByteArray("[General]\nCount=3\n[Alarm1]\nName=\"a\"\n[Alarm3]\nName=\"c\"\n")
         << QStringList{"a", "c"};
-    QTest::newRow("sections past Count are not read")
+    QTest::newRow("sections past Count are read too")
         << QByteArray("[General]\nCount=1\n[Alarm1]\nName=\"a\"\n[Alarm2]\nName=\"b\"\n")
-        << QStringList{"a"};
-    QTest::newRow("Count missing") << QByteArray("[Alarm1]\nName=\"a\"\n") << QStringList{};
+        << QStringList{"a", "b"};
+    QTest::newRow("Count missing") << QByteArray("[Alarm1]\nName=\"a\"\n") << QStringList{"a"};
     QTest::newRow("Count negative")
-        << QByteArray("[General]\nCount=-3\n[Alarm1]\nName=\"a\"\n") << QStringList{};
+        << QByteArray("[General]\nCount=-3\n[Alarm1]\nName=\"a\"\n") << QStringList{"a"};
     QTest::newRow("Count in hexadecimal")
         << QByteArray("[General]\nCount=$2\n[Alarm1]\nName=\"a\"\n[Alarm2]\nName=\"b\"\n")
         << QStringList{"a", "b"};
     QTest::newRow("Count of two billion stops at the last section")
         << QByteArray("[General]\nCount=2000000000\n[Alarm1]\nName=\"a\"\n[Alarm2]\nName=\"b\"\n")
         << QStringList{"a", "b"};
-    QTest::newRow("Count beyond 32 bits is the default")
-        << QByteArray("[General]\nCount=99999999999\n[Alarm1]\nName=\"a\"\n") << QStringList{};
+    QTest::newRow("Count beyond 32 bits")
+        << QByteArray("[General]\nCount=99999999999\n[Alarm1]\nName=\"a\"\n") << QStringList{"a"};
+    QTest::newRow("a number beyond 32 bits")
+        << QByteArray("[General]\nCount=2\n[Alarm1]\nName=\"a\"\n"
+                      "[Alarm99999999999999999999]\nName=\"far\"\n[Alarm3]\nName=\"c\"\n")
+        << QStringList{"a", "c", "far"};
     QTest::newRow("lower-case section names")
         << QByteArray("[general]\nCount=2\n[alarm1]\nName=\"a\"\n[ALARM2]\nName=\"b\"\n")
         << QStringList{"a", "b"};
-    QTest::newRow("wrong-case Count key does not match")
-        << QByteArray("[General]\ncount=1\n[Alarm1]\nName=\"a\"\n") << QStringList{};
+    QTest::newRow("a header with blanks after it")
+        << QByteArray("[General]\nCount=1\n[Alarm1] \t\nName=\"a\"\n") << QStringList{"a"};
     QTest::newRow("wrong-case Name key does not match")
         << QByteArray("[General]\nCount=2\n[Alarm1]\nNAME=\"a\"\n[Alarm2]\nName=\"b\"\n")
         << QStringList{"b"};
-    QTest::newRow("a duplicated section: the first one is read")
-        << QByteArray("[General]\nCount=1\n[Alarm1]\nName=\"first\"\n[Alarm1]\nName=\"second\"\n")
-        << QStringList{"first"};
     QTest::newRow("a duplicated key: the first one is read")
         << QByteArray("[General]\nCount=1\n[Alarm1]\nName=\"first\"\nName=\"second\"\n")
         << QStringList{"first"};
-    QTest::newRow("a zero-padded section name is not a record")
-        << QByteArray("[General]\nCount=1\n[Alarm01]\nName=\"a\"\n") << QStringList{};
-    QTest::newRow("an indented header ends the section but is not found")
-        << QByteArray("[General]\nCount=2\n[Alarm1]\nName=\"a\"\n [Alarm2]\nName=\"b\"\n")
-        << QStringList{"a"};
     QTest::newRow("a blank line inside a section does not end it")
         << QByteArray("[General]\r\nCount=1\r\n[Alarm1]\r\n   \r\nName=\"a\"\r\n")
         << QStringList{"a"};
@@ -423,6 +421,34 @@ void TestAlarmFile::keepsOnlyNamedSections() {
     TAlarmList list;
     LoadAlarms(list, path);
     QCOMPARE(Names(list), names);
+}
+
+void TestAlarmFile::sectionsThatCannotBeReadRaiseOnceTheRestIsRead_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("a duplicated section: the first one is read")
+        << QByteArray("[General]\nCount=1\n[Alarm1]\nName=\"first\"\n[Alarm1]\nName=\"second\"\n")
+        << QStringList{"first"};
+    QTest::newRow("a zero-padded section name")
+        << QByteArray("[General]\nCount=1\n[Alarm01]\nName=\"a\"\n") << QStringList{};
+    QTest::newRow("an indented header ends the section above it")
+        << QByteArray("[General]\nCount=2\n[Alarm1]\nName=\"a\"\n [Alarm2]\nName=\"b\"\n")
+        << QStringList{"a"};
+    QTest::newRow("a NUL byte") << QByteArray("[Alarm1]\nName=\"a\"\n[Alarm2]\nName=\"b\0", 35)
+                                << QStringList{"a", "b"};
+}
+
+// The file is left as it is for the caller to keep (OrganizerData); what could be read loads.
+void TestAlarmFile::sectionsThatCannotBeReadRaiseOnceTheRestIsRead() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, names);
+    TestEnvironment env;
+    const QString path = env.path(QStringLiteral("Alarms.dat"));
+    TestEnvironment::writeFile(path, file);
+    TAlarmList list;
+    QVERIFY_THROWS_EXCEPTION(DataFileError, LoadAlarms(list, path));
+    QCOMPARE(Names(list), names);
+    QCOMPARE(TestEnvironment::readFile(path), file);
 }
 
 void TestAlarmFile::givesAFreshIdWhereNoneIsStored() {
@@ -477,8 +503,9 @@ void TestAlarmFile::savesA1998FileBackAsUtf8() {
     const QString path = env.path(QStringLiteral("Alarms.dat"));
     QVERIFY(QFile::copy(TestEnvironment::fixture("records/alarms_1998.dat"), path));
 
+    // The file holds [Alarm2] twice: the second is not read, and the load says so.
     TAlarmList list;
-    LoadAlarms(list, path);
+    QVERIFY_THROWS_EXCEPTION(DataFileError, LoadAlarms(list, path));
     QCOMPARE(Names(list), (QStringList{QString::fromUtf8("Café with “quotes”"),
                                        QStringLiteral("Type eight"), QStringLiteral("No type")}));
     SaveAlarms(list, path);
