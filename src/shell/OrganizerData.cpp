@@ -82,7 +82,7 @@ QStringList OrganizerData::LoadAll() {
                           .arg(error.text(), QLatin1String(step.what));
         } catch (const std::exception& error) {
             errors << QStringLiteral(
-                          "%1 The %2 that could be read are kept; before the file is next "
+                          "%1 The %2 read so far are kept; before the file is next "
                           "saved, it is kept beside it as \"%3.unreadable-<date-time>\".")
                           .arg(TextOf(error), QLatin1String(step.what),
                                QFileInfo(FilePath(step.kind)).fileName());

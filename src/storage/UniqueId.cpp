@@ -13,6 +13,10 @@ std::mt19937& generator() {
 
 } // namespace
 
+void SeedUniqueIDs(quint32 seed) {
+    generator().seed(seed);
+}
+
 QString NewUniqueID(const std::function<bool(const QString&)>& taken) {
     std::uniform_int_distribution<quint32> below(0, 0xFFFFFEFFu);
     for (;;) {
