@@ -1,5 +1,8 @@
 #include "storage/FileText.h"
 
+#include "storage/ByteScan.h"
+#include "storage/LoadWork.h"
+
 #include <cstring>
 
 namespace {
@@ -31,15 +34,10 @@ bool IsValidUtf8(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
     while (p < end) {
-        // Plain ASCII runs are checked eight bytes at a time.
-        if (end - p >= 8) {
-            quint64 word;
-            std::memcpy(&word, p, 8);
-            if ((word & 0x8080808080808080ull) == 0) {
-                p += 8;
-                continue;
-            }
-        }
+        p = reinterpret_cast<const unsigned char*>(ByteScan::SkipAscii(
+            reinterpret_cast<const char*>(p), reinterpret_cast<const char*>(end)));
+        if (p == end)
+            break;
         const unsigned char c = *p;
         if (c < 0x80) {
             ++p;
@@ -83,7 +81,9 @@ QByteArray decodeLineByLine(QByteArrayView text) {
     result.reserve(text.size() + text.size() / 8);
     const char* p = text.data();
     const char* end = p + text.size();
+    qint64 lines = 0;
     while (p < end) {
+        ++lines;
         const char* lineEnd = p;
         while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n')
             ++lineEnd;
@@ -98,6 +98,7 @@ QByteArray decodeLineByLine(QByteArrayView text) {
         result.append(QByteArrayView(lineEnd, next - lineEnd));
         p = next;
     }
+    LoadWork::AddLines(lines);
     return result;
 }
 

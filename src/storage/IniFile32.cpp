@@ -3,6 +3,7 @@
 #include "storage/AtomicFile.h"
 #include "storage/DataFileError.h"
 #include "storage/IniEncoding.h"
+#include "storage/LoadWork.h"
 
 #include <algorithm>
 #include <cstring>
@@ -185,7 +186,9 @@ void TIniFile32::parse(QByteArray bytes) {
     const qsizetype size = m_bytes.size();
     qsizetype start = 0;
     const char* nextLf = nullptr;
+    qint64 lines = 0;
     while (start < size) {
+        ++lines;
         // A line ends at CR, LF or CR LF; both searches run over whole lines at a time.
         if (!nextLf || nextLf < data + start) {
             nextLf =
@@ -201,6 +204,7 @@ void TIniFile32::parse(QByteArray bytes) {
             ++end;
         start = end + 1;
     }
+    LoadWork::AddLines(lines);
 }
 
 void TIniFile32::addParsedLine(const Line& line) {
@@ -329,23 +333,29 @@ int TIniFile32::findKey(const Block& block, const KeyProbe& key) const {
     const quint64 bits = keyBitsOf(hash);
     if ((block.keyBits & bits) != bits)
         return -1;
+    qint64 visited = 0;
     const auto matches = [&](int i) {
+        ++visited;
         const Line& line = block.body[std::size_t(i)];
         return line.keyHash == hash && key.matches(keyOf(line));
+    };
+    const auto found = [&](int i) {
+        LoadWork::AddLines(visited);
+        return i;
     };
     if (hasUniqueKeys(block)) {
         for (int i = block.cursor; i < count; ++i)
             if (matches(i))
-                return block.cursor = i + 1, i;
+                return block.cursor = i + 1, found(i);
         for (int i = 0; i < block.cursor && i < count; ++i)
             if (matches(i))
-                return block.cursor = i + 1, i;
-        return -1;
+                return block.cursor = i + 1, found(i);
+        return found(-1);
     }
     for (int i = 0; i < count; ++i)
         if (matches(i))
-            return i;
-    return -1;
+            return found(i);
+    return found(-1);
 }
 
 QByteArrayView TIniFile32::ReadRaw(const QString& section, const QString& key) const {

@@ -52,6 +52,8 @@ struct RecordField {
 
 template <class Record>
 struct RecordFormat {
+    // Keys are told apart by a bit each while a section is read.
+    static constexpr std::size_t kMaxFields = 64;
     QLatin1StringView prefix; // "Alarm": sections Alarm1, Alarm2, ...
     std::span<const RecordField<Record>> fields;
     // Sections of names kept as "Count" and "Name1".."NameN", unencoded, before "General".
@@ -162,7 +164,7 @@ QString NulProblem();
 class FieldIndex {
 public:
     explicit FieldIndex(std::span<const QLatin1StringView> keys);
-    int find(QByteArrayView key) {
+    Q_ALWAYS_INLINE int find(QByteArrayView key) {
         if (m_next < int(m_keys.size()) && equal(m_keys[std::size_t(m_next)], key))
             return m_next++;
         const int found = lookUp(key);
@@ -171,10 +173,37 @@ public:
         return found;
     }
     void restart() { m_next = 0; }
+    // The key expected next, or nothing past the last one.
+    QLatin1StringView next() const {
+        return m_next < int(m_keys.size()) ? m_keys[std::size_t(m_next)] : QLatin1StringView();
+    }
+    int takeNext() { return m_next++; }
 
 private:
+    // Keys are a dozen letters: compared in place, a word at a time where they are long enough
+    // (two words that may overlap cover any length from 4 to 16).
     static bool equal(QLatin1StringView a, QByteArrayView b) {
-        return a.size() == b.size() && std::memcmp(a.data(), b.data(), std::size_t(a.size())) == 0;
+        const qsizetype n = a.size();
+        if (n != b.size())
+            return false;
+        const char* x = a.data();
+        const char* y = b.data();
+        if (n >= 8 && n <= 16)
+            return word<quint64>(x) == word<quint64>(y) &&
+                   word<quint64>(x + n - 8) == word<quint64>(y + n - 8);
+        if (n >= 4 && n < 8)
+            return word<quint32>(x) == word<quint32>(y) &&
+                   word<quint32>(x + n - 4) == word<quint32>(y + n - 4);
+        for (qsizetype i = 0; i < n; ++i)
+            if (x[i] != y[i])
+                return false;
+        return true;
+    }
+    template <class Word>
+    static Word word(const char* p) {
+        Word w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
     }
     static unsigned slotOf(QByteArrayView key) {
         return unsigned(key.size() * 31 + static_cast<unsigned char>(key.front()) * 7 +
@@ -201,7 +230,9 @@ QByteArray LoadRewriteBytes(const DataFileBytes& file, const IniLayout& layout);
 template <class Record>
 class RecordFile {
 public:
-    explicit RecordFile(const RecordFormat<Record>& format) : m_format(format) {}
+    explicit RecordFile(const RecordFormat<Record>& format) : m_format(format) {
+        Q_ASSERT(format.fields.size() <= RecordFormat<Record>::kMaxFields);
+    }
 
     // Reads the records of a file already read into list (which the caller has emptied) and its
     // name lists into names (one list per name section); writes nothing. Returns what could not
@@ -288,7 +319,7 @@ public:
             m_digits = section.digits;
             m_name = name;
             std::fill(m_values.begin(), m_values.end(), QByteArrayView());
-            m_seen.assign(m_values.size(), false);
+            m_seen = 0;
             m_index.restart();
             return true;
         case RecordFileDetail::SectionKind::Unreadable:
@@ -314,8 +345,19 @@ public:
             return;
         }
         const int field = m_index.find(key);
-        if (field >= 0 && !m_seen[std::size_t(field)]) {
-            m_seen[std::size_t(field)] = true;
+        if (field >= 0 && !(m_seen & (quint64(1) << field))) {
+            m_seen |= quint64(1) << field;
+            m_values[std::size_t(field)] = value;
+        }
+    }
+
+    // A record section's keys are expected in the order they are written; a name list's are
+    // looked up one by one.
+    QLatin1StringView expectedKey() const { return m_list ? QLatin1StringView() : m_index.next(); }
+    void expectedFound(QByteArrayView value) {
+        const int field = m_index.takeNext();
+        if (!(m_seen & (quint64(1) << field))) {
+            m_seen |= quint64(1) << field;
             m_values[std::size_t(field)] = value;
         }
     }
@@ -357,7 +399,7 @@ private:
     const RecordReadContext& m_context;
     RecordFileDetail::FieldIndex m_index;
     std::vector<QByteArrayView> m_values;
-    std::vector<bool> m_seen;
+    quint64 m_seen = 0; // a bit per field: its first key has been met
     std::vector<RecordFileDetail::NameListScan> m_lists;
     std::vector<QByteArray> m_folded;
     RecordFileDetail::NameListScan* m_list = nullptr;

@@ -4,8 +4,8 @@
 #include "storage/Clock.h"
 #include "storage/DataFileError.h"
 #include "storage/IniEncoding.h"
+#include "storage/LoadWork.h"
 
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -138,7 +138,8 @@ private slots:
     void cutFilesLoadTheDefaults_data();
     void cutFilesLoadTheDefaults();
     void survivesHugeLinesAndJunk();
-    void junkLoadsInLinearTime();
+    void loadLooksAtEachLineAFewTimes_data();
+    void loadLooksAtEachLineAFewTimes();
 };
 
 void TestAlarmFile::loadsEachKeyWithItsDefault_data() {
@@ -752,41 +753,66 @@ void TestAlarmFile::survivesHugeLinesAndJunk() {
     QCOMPARE(list.at(2).Name, QStringLiteral("last"));
 }
 
-void TestAlarmFile::junkLoadsInLinearTime() {
-    TestEnvironment env;
-    // Junk before the records: a loader that scanned the file for each key would take about
-    // records x lines, that is 16 times longer for 4 times the junk.
-    auto fileWith = [](int junkLines) {
-        QByteArray file = "[General]\r\nCount=200\r\n";
+void TestAlarmFile::loadLooksAtEachLineAFewTimes_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("records");
+
+    // A record section of the usual keys, with junk lines among them and a key repeated when
+    // asked: a section with a repeated key cannot be searched from where the last search ended.
+    const auto record = [](int n, int junkLines, bool repeated, const QByteArray& eol) {
+        QByteArray section = "[Alarm" + QByteArray::number(n) + "]" + eol;
+        section += "Name=\"alarm " + QByteArray::number(n) + "\"" + eol;
         for (int i = 0; i < junkLines; ++i)
-            file += "junk line " + QByteArray::number(i) + " = no key of ours\r\n";
-        for (int n = 1; n <= 200; ++n)
-            file += "[Alarm" + QByteArray::number(n) + "]\r\nName=\"n\"\r\n";
-        return file;
+            section += "junk " + QByteArray::number(i) + " = no key of ours" + eol;
+        for (const char* key : {"Type=2", "Day=3", "WeekDay=4", "Month=5", "Year=2024", "Time=0.5",
+                                "Minute=0", "Description=\"d\"", "Active=1", "Methods=2",
+                                "UniqueID=u", "SourceType=3", "NextTrigger=45000"})
+            section += QByteArray(key) + eol;
+        if (repeated)
+            section += "Name=\"second\"" + eol + "Day=9" + eol;
+        return section;
     };
-    auto timeLoad = [&](const QByteArray& file) {
-        const QString path = env.path(QStringLiteral("Alarms.dat"));
-        qint64 best = std::numeric_limits<qint64>::max();
-        for (int run = 0; run < 3; ++run) {
-            TestEnvironment::writeFile(path, file);
-            TAlarmList list;
-            QElapsedTimer timer;
-            timer.start();
-            LoadAlarms(list, path);
-            best = std::min(best, timer.nsecsElapsed());
-            if (list.count() != 200)
-                return qint64(-1);
-        }
-        return best;
+    const auto file = [&](int records, int junkInGeneral, int junkInRecords, bool repeated,
+                          const QByteArray& eol = "\r\n") {
+        QByteArray bytes = "[General]" + eol + "Count=" + QByteArray::number(records) + eol;
+        for (int i = 0; i < junkInGeneral; ++i)
+            bytes += "junk line " + QByteArray::number(i) + " = no key of ours" + eol;
+        for (int n = 1; n <= records; ++n)
+            bytes += record(n, junkInRecords, repeated, eol);
+        return bytes;
     };
-    const qint64 small = timeLoad(fileWith(40000));
-    const qint64 large = timeLoad(fileWith(160000));
-    QVERIFY(small > 0 && large > 0);
-    // Linear would be about 4 times; the bound is loose so a busy machine cannot fail it.
-    QVERIFY2(large < 10 * small + 200'000'000,
-             qPrintable(QStringLiteral("40000 lines: %1 ms, 160000 lines: %2 ms")
-                            .arg(small / 1e6)
-                            .arg(large / 1e6)));
+
+    QTest::newRow("records as the program writes them") << file(3000, 0, 0, false) << 3000;
+    QTest::newRow("junk before the records") << file(200, 40000, 0, false) << 200;
+    QTest::newRow("junk in every record") << file(600, 0, 60, false) << 600;
+    QTest::newRow("repeated keys and junk in every record") << file(600, 0, 60, true) << 600;
+    // Rewritten through the engine at load.
+    QTest::newRow("LF line ends") << file(1000, 0, 30, true, "\n") << 1000;
+    // Decoded line by line.
+    QTest::newRow("a Windows-1252 line") << file(1000, 0, 30, true) + "Junk=\xE9t\xE9\r\n" << 1000;
+}
+
+// Counts the lines the load looks at instead of timing it: a loader that searched a section or
+// the file again for each key or record would look at many times more lines than the file has.
+void TestAlarmFile::loadLooksAtEachLineAFewTimes() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, records);
+    TestEnvironment env;
+    const QString path = env.path(QStringLiteral("Alarms.dat"));
+    TestEnvironment::writeFile(path, file);
+    const qint64 lines = file.count('\n');
+
+    TAlarmList list;
+    const qint64 before = LoadWork::LinesVisited();
+    LoadAlarms(list, path);
+    const qint64 visited = LoadWork::LinesVisited() - before;
+
+    QCOMPARE(list.count(), records);
+    QCOMPARE(list.at(records - 1).Name, QStringLiteral("alarm %1").arg(records));
+    // Read, decoded where it is not all UTF-8 and parsed again for the load's rewrite: each
+    // line at most three times.
+    QVERIFY2(visited >= lines && visited <= 3 * lines + 16,
+             qPrintable(QStringLiteral("%1 lines, %2 looked at").arg(lines).arg(visited)));
 }
 
 QTEST_GUILESS_MAIN(TestAlarmFile)
