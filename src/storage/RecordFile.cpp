@@ -50,8 +50,12 @@ Section ClassifySection(QByteArrayView name, bool findable, QLatin1StringView pr
     QByteArrayView folded = name;
     if (!isAscii(name)) {
         // A few letters beyond ASCII fold to ASCII ones (the Kelvin sign to "k"), as the
-        // engine's search folds them.
-        store.push_back(QString::fromUtf8(name).toCaseFolded().toUtf8());
+        // engine's search folds them. The whole header is decoded, as the engine does: decoded
+        // alone, a name that starts with a byte order mark would lose it.
+        QByteArray header = "[";
+        header.append(name).append(']');
+        const QByteArray whole = QString::fromUtf8(header).toCaseFolded().toUtf8();
+        store.push_back(whole.sliced(1, whole.size() - 2));
         folded = store.back();
     }
     if (startsWithFolded(folded, prefix)) {

@@ -17,12 +17,23 @@ const QList<QByteArray> kKeys{"Name",      "UniqueID", "Type",     "Time",      
                               "StartFrom", "Active",   "Minute",   "ParentID",    "Methods"};
 const QList<QByteArray> kSections{"Alarm",    "Task",  "Appointment", "Notes", "General",
                                   "InCharge", "Where", "FlushCache",  "alarm", "TASK"};
-const QList<QByteArray> kValues{"",     "\"x\"", "1",           "0x1F", "$FF",  "-1",
-                                "0.75", "12abc", "\"a\x02\x03\x04\"", "\xFF", "  \"b\"  ",
-                                "2147483648"};
+const QList<QByteArray> kValues{
+    "",     "\"x\"",     "1",         "0x1F", "$FF", "-1", "0.75", "12abc", "\"a\x02\x03\x04\"",
+    "\xFF", "  \"b\"  ", "2147483648"};
 // Letters that fold to ASCII ones (the Kelvin sign, a long s) and plain non-ASCII ones.
-const QList<QByteArray> kOdd{"\xE2\x84\xAA", "\xC5\xBF", "\xC3\xA9", "\xFF", "\x01", "\t", " ",
-                             "\r", "\n", "=", "[", "]", QByteArray(1, '\0')};
+const QList<QByteArray> kOdd{"\xE2\x84\xAA",
+                             "\xC5\xBF",
+                             "\xC3\xA9",
+                             "\xFF",
+                             "\x01",
+                             "\t",
+                             " ",
+                             "\r",
+                             "\n",
+                             "=",
+                             "[",
+                             "]",
+                             QByteArray(1, '\0')};
 
 QByteArray Pick(QRandomGenerator& random, const QList<QByteArray>& from) {
     return from[random.bounded(int(from.size()))];
@@ -71,9 +82,9 @@ QByteArray Damage(QByteArray file, QRandomGenerator& random) {
         line().replace("\r", Pick(random, {" \r", "\t\r", "\x01\r", ""}));
         break;
     case 5:
-        lines.insert(random.bounded(int(lines.size()) + 1),
-                     Pick(random, kKeys) + Pick(random, {"=", " = ", "=="}) + Pick(random, kValues) +
-                         "\r");
+        lines.insert(random.bounded(int(lines.size()) + 1), Pick(random, kKeys) +
+                                                                Pick(random, {"=", " = ", "=="}) +
+                                                                Pick(random, kValues) + "\r");
         break;
     case 6:
         lines.insert(random.bounded(int(lines.size()) + 1), Header(random) + "\r");
@@ -118,16 +129,37 @@ private slots:
     void init() { Clock::Set(EncodeDate(2024, 3, 10) + EncodeTime(8, 30)); }
     void cleanup() { Clock::Reset(); }
 
+    void onePassReadsOddHeadersAsTheEngineDoes_data();
+    void onePassReadsOddHeadersAsTheEngineDoes();
     void onePassReadsWhatTheEngineReads_data();
     void onePassReadsWhatTheEngineReads();
     void engineKeepsWhatItWrites();
 };
 
+void TestRecordReading::onePassReadsOddHeadersAsTheEngineDoes_data() {
+    QTest::addColumn<QByteArray>("file");
+    // A byte order mark just inside the "[" is part of the name: the section is not the one
+    // the name after it spells.
+    QTest::newRow("mark before a name list's name")
+        << QByteArray("[\xEF\xBB\xBFInCharge]\r\nCount=1\r\nName1=Zo\xC3\xAB\r\n"
+                      "[General]\r\nCount=0\r\n");
+    QTest::newRow("mark before a record's name")
+        << QByteArray("[General]\r\nCount=1\r\n[\xEF\xBB\xBFTask1]\r\nName=\"a\"\r\n"
+                      "[\xEF\xBB\xBFNotes1]\r\nName=\"b\"\r\n");
+    QTest::newRow("folded letter in a name")
+        << QByteArray("[General]\r\nCount=1\r\n[\xE2\x84\xAAategories]\r\nCount=1\r\nName1=x\r\n");
+}
+
+void TestRecordReading::onePassReadsOddHeadersAsTheEngineDoes() {
+    QFETCH(QByteArray, file);
+    QCOMPARE(CheckRecordReading(file), QString());
+}
+
 void TestRecordReading::onePassReadsWhatTheEngineReads_data() {
     QTest::addColumn<QString>("fixture");
-    for (const char* name : {"alarms_1998.dat", "alarms_saved.dat", "tasks_1998.dat",
-                             "tasks_saved.dat", "appointments_1998.dat", "appointments_saved.dat",
-                             "notes_1998.dat", "notes_saved.dat"})
+    for (const char* name :
+         {"alarms_1998.dat", "alarms_saved.dat", "tasks_1998.dat", "tasks_saved.dat",
+          "appointments_1998.dat", "appointments_saved.dat", "notes_1998.dat", "notes_saved.dat"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -144,16 +176,16 @@ void TestRecordReading::onePassReadsWhatTheEngineReads() {
             file = Damage(file, random);
         const QString failure = CheckRecordReading(file);
         if (!failure.isEmpty())
-            QFAIL(qPrintable(QStringLiteral("round %1: %2\n%3")
-                                 .arg(round)
-                                 .arg(failure, QString::fromLatin1(file.toPercentEncoding(
-                                                   " =[]\"\r\n")))));
+            QFAIL(qPrintable(
+                QStringLiteral("round %1: %2\n%3")
+                    .arg(round)
+                    .arg(failure, QString::fromLatin1(file.toPercentEncoding(" =[]\"\r\n")))));
     }
 }
 
 void TestRecordReading::engineKeepsWhatItWrites() {
-    const QByteArray original =
-        TestEnvironment::readFile(TestEnvironment::fixture(QStringLiteral("records/tasks_1998.dat")));
+    const QByteArray original = TestEnvironment::readFile(
+        TestEnvironment::fixture(QStringLiteral("records/tasks_1998.dat")));
     QRandomGenerator random(20240310);
     for (int round = 0; round < 400; ++round) {
         QByteArray file = original;
