@@ -10,7 +10,7 @@
 #include "alarms/AlarmFile.h"
 #include "appointments/AppointmentFile.h"
 #include "notes/NoteFile.h"
-#include "storage/IniFile32.h"
+#include "storage/DataFileBytes.h"
 #include "tasks/TaskFile.h"
 
 #include <QCoreApplication>
@@ -53,8 +53,8 @@ Kind alarms() {
             },
             [list](const QString& path) { SaveAlarms(*list, path); },
             [loaded](const QString& path) {
-                TIniFile32 ini(path);
-                ReadAlarms(ini, *loaded);
+                QList<QStringList> names;
+                AlarmFile().Read(ReadDataFile(path), *loaded, names);
             },
             [loaded](const QString& path) { LoadAlarms(*loaded, path); },
             [loaded] { loaded->clear(); }};
@@ -71,9 +71,8 @@ Kind tasks() {
             },
             [list](const QString& path) { SaveTasks(*list, TaskNames(), path); },
             [loaded](const QString& path) {
-                TIniFile32 ini(path);
-                TaskNames names;
-                ReadTasks(ini, *loaded, names);
+                QList<QStringList> names;
+                TaskFile().Read(ReadDataFile(path), *loaded, names);
             },
             [loaded](const QString& path) {
                 TaskNames names;
@@ -93,9 +92,8 @@ Kind appointments() {
             },
             [list](const QString& path) { SaveAppointments(*list, AppointmentNames(), path); },
             [loaded](const QString& path) {
-                TIniFile32 ini(path);
-                AppointmentNames names;
-                ReadAppointments(ini, *loaded, names);
+                QList<QStringList> names;
+                AppointmentFile().Read(ReadDataFile(path), *loaded, names);
             },
             [loaded](const QString& path) {
                 AppointmentNames names;
@@ -115,8 +113,8 @@ Kind notes() {
             },
             [list](const QString& path) { SaveNotes(*list, path); },
             [loaded](const QString& path) {
-                TIniFile32 ini(path);
-                ReadNotes(ini, *loaded);
+                QList<QStringList> names;
+                NoteFile().Read(ReadDataFile(path), *loaded, names);
             },
             [loaded](const QString& path) { LoadNotes(*loaded, path); },
             [loaded] { loaded->clear(); }};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "alarms/AlarmKind.h"
+#include "alarms/ScheduleRule.h"
 #include "storage/DateTimeValue.h"
 #include "storage/ItemList.h"
 #include "storage/ItemStore.h"
@@ -23,15 +24,11 @@ enum AlarmSource : qint32 {
     SourceNote = 4,
 };
 
-// One alarm: a schedule and the actions to take when it falls due.
-struct TAlarm {
-    quint8 Type = Daily; // AlarmKind
-    qint32 Day = 0;      // 1..31: Monthly, Yearly, Once
-    qint32 WeekDay = 0;  // 1 = Sunday .. 7 = Saturday: Weekly
-    qint32 Month = 0;    // 1..12: Yearly, Once
-    qint32 Year = 0;     // Once
-    double Time = 0;     // time of day as a fraction of a day; all kinds but Hourly
-    qint32 Minute = 0;   // 0..59: Hourly
+// One alarm: a schedule and the actions to take when it falls due. The schedule's fields come
+// first, from ScheduleRule: Type (AlarmKind), Day (1..31: Monthly, Yearly, Once), WeekDay
+// (1 = Sunday .. 7 = Saturday: Weekly), Month (1..12: Yearly, Once), Year (Once), Time (time of
+// day as a fraction of a day; all kinds but Hourly), Minute (0..59: Hourly).
+struct TAlarm : ScheduleRule {
     QString Name;
     QString Description; // lines separated by CR LF
     quint8 Methods = 0;  // AlarmMethod bits

@@ -4,8 +4,9 @@
 
 #include <QtGlobal>
 
-// The schedule fields that alarms and appointments share, and the one rule that places the
-// next occurrence of such a schedule.
+// The schedule fields that alarms and appointments share (both records derive from it), and the
+// one rule that places the next occurrence of such a schedule. ScheduleFields.h reads and writes
+// them.
 struct ScheduleRule {
     quint8 Type = 0; // AlarmKind
     qint32 Day = 0;
@@ -19,6 +20,8 @@ struct ScheduleRule {
     static ScheduleRule Of(const Record& r) {
         return {r.Type, r.Day, r.WeekDay, r.Month, r.Year, r.Time, r.Minute};
     }
+
+    bool operator==(const ScheduleRule&) const = default;
 };
 
 // The first occurrence of rule at or after moment, to the whole minute, or 0 when there is

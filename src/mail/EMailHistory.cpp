@@ -1,5 +1,6 @@
 #include "mail/EMailHistory.h"
 
+#include "storage/AtomicFile.h"
 #include "storage/DataFileError.h"
 #include "storage/IniEncoding.h"
 #include "storage/ItemFileIO.h"
@@ -13,8 +14,9 @@ const QString kEntry = QStringLiteral("EMail");
 } // namespace
 
 QStringList LoadEMailHistory(const QString& path) {
+    RemoveSaveLeftovers({path});
     auto ini = OpenForLoad(path);
-    const int count = NumberedKeyCount(*ini, kHistory, kCount, kEntry);
+    const int count = NumberedKeyCount(*ini, kHistory, kCount, kHistory, kEntry);
     QStringList history;
     for (int n = 1; n <= count && history.size() < kMaxEMailHistory; ++n) {
         QString text;

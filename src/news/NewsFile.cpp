@@ -21,8 +21,8 @@ void LoadNews(NewsSites& sites, const QString& path) {
     sites.URLs.clear();
     auto ini = OpenForLoad(path);
     sites.AutoAdd = ini->ReadBool(kGeneral, QStringLiteral("AutoAdd"), true);
-    const int count = std::clamp(ini->ReadInteger(kGeneral, QStringLiteral("Count"), 0), 0,
-                                 ini->HighestKeyNumber(kAddresses, QStringLiteral("URL")));
+    const int count = NumberedKeyCount(*ini, kGeneral, QStringLiteral("Count"), kAddresses,
+                                       QStringLiteral("URL"));
     for (int n = 1; n <= count; ++n) {
         const QString url = ReadText(*ini, kAddresses, QStringLiteral("URL") + QString::number(n));
         if (!url.isEmpty())

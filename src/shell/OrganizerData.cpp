@@ -7,6 +7,7 @@
 #include "shell/Settings.h"
 #include "storage/AtomicFile.h"
 #include "storage/Clock.h"
+#include "storage/DataFileBytes.h"
 #include "storage/DataFileError.h"
 #include "storage/DataFolder.h"
 #include "tasks/TaskFile.h"
@@ -27,14 +28,9 @@ QString ReadFilePath(const Settings& settings, Settings::DataFile file, const QS
     return QDir::isAbsolutePath(path) ? path : DataFilePath(path);
 }
 
-// "<path>.unreadable-<yyyyMMdd-hhmmss>", with a number added if that name is taken.
-QString UnreadableCopyPath(const QString& path) {
-    const QString base = path + QStringLiteral(".unreadable-") +
-                         ToQDateTime(Clock::Now()).toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    QString copy = base;
-    for (int n = 2; QFileInfo(copy).exists() || QFileInfo(copy).isSymLink(); ++n)
-        copy = base + QLatin1Char('-') + QString::number(n);
-    return copy;
+bool IsTooLargeToLoad(const QString& path) {
+    const QFileInfo info(ResolveSymbolicLinks(path));
+    return info.isFile() && info.size() > kMaxDataFileSize;
 }
 
 QString TextOf(const std::exception& error) {
@@ -76,6 +72,9 @@ ItemStoreSignals* OrganizerData::Store(Kind kind) {
 }
 
 QStringList OrganizerData::LoadAll() {
+    // What saves killed half-way in an earlier run left beside the files goes first.
+    RemoveSaveLeftovers(
+        {TaskFilePath, AppointmentFilePath, NoteFilePath, AlarmFilePath, NewsFilePath});
     struct Step {
         Kind kind;
         void (OrganizerData::*load)();
@@ -96,6 +95,9 @@ QStringList OrganizerData::LoadAll() {
             store->BeginReset();
         try {
             (this->*step.load)();
+        } catch (const FileTooLargeError& error) {
+            errors << QStringLiteral("%1 No %2 are saved to it either, so that none is lost.")
+                          .arg(error.text(), QLatin1String(step.what));
         } catch (const std::exception& error) {
             errors << QStringLiteral(
                           "%1 The %2 read so far are kept; before the file is next "
@@ -139,8 +141,15 @@ template <class SaveFn>
 void OrganizerData::save(Kind kind, SaveFn&& saveFile) {
     if (m_partlyRead[kind]) {
         const QString& path = FilePath(kind);
+        // A file too large to be loaded was never read: what is in memory is not its content.
+        if (IsTooLargeToLoad(path))
+            throw DataFileError(
+                QStringLiteral("%1 was not saved: it is too large to be loaded, and a save would "
+                               "replace it with only what this run holds. Make it smaller or "
+                               "move it away, then start the program again.")
+                    .arg(QDir::toNativeSeparators(path)));
         try {
-            KeepCopyBeside(path, UnreadableCopyPath(path));
+            KeepCopyBeside(path, KeptCopyPath(path, QStringLiteral("unreadable")));
         } catch (const DataFileError& error) {
             throw DataFileError(QStringLiteral("%1 was not saved, so that the part of it that "
                                                "could not be read is not lost: %2")

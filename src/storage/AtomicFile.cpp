@@ -1,5 +1,6 @@
 #include "storage/AtomicFile.h"
 
+#include "storage/Clock.h"
 #include "storage/DataFileError.h"
 
 #include <QDir>
@@ -8,13 +9,18 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
-QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString errorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 [[noreturn]] void fail(const QString& path, const QString& what, int error) {
     throw DataFileError(QStringLiteral("Cannot write %1: %2 (%3).")
@@ -57,24 +63,21 @@ public:
             fail(path, QStringLiteral("cannot create a temporary file beside it"), errno);
     }
     ~TemporaryFile() {
+        if (!m_renamed)
+            ::unlink(m_name.constData());
         if (m_fd >= 0)
             ::close(m_fd);
-        if (!m_committed)
-            ::unlink(m_name.constData());
     }
     int fd() const { return m_fd; }
     const QByteArray& name() const { return m_name; }
-    int close() {
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result;
-    }
-    void committed() { m_committed = true; }
+    // The file stays open until it has its final name: a start-up that looks for what killed
+    // saves left behind never sees it closed under its temporary name.
+    void renamed() { m_renamed = true; }
 
 private:
     QByteArray m_name;
     int m_fd = -1;
-    bool m_committed = false;
+    bool m_renamed = false;
 };
 
 // New files get the permissions of a normal file; a replaced file keeps its own.
@@ -89,36 +92,158 @@ void copyMode(int fd, const QString& path) {
     ::fchmod(fd, 0666 & ~mask);
 }
 
+bool isSaveLeftoverName(const QString& name, const QString& dataFileName) {
+    const QString prefix = dataFileName + QStringLiteral(".tmp-");
+    if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+        return false;
+    for (qsizetype i = prefix.size(); i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return false;
+    }
+    return true;
+}
+
+using FileId = std::pair<dev_t, ino_t>;
+
+// Every file some process has open, as far as /proc shows it; false when it cannot be told.
+bool openFiles(std::set<FileId>& files) {
+    DIR* processes = ::opendir("/proc");
+    if (!processes)
+        return false;
+    bool sawSelf = false;
+    while (const dirent* process = ::readdir(processes)) {
+        const char* name = process->d_name;
+        if (name[0] < '0' || name[0] > '9')
+            continue;
+        const QByteArray folder = QByteArray("/proc/") + name + "/fd";
+        DIR* descriptors = ::opendir(folder.constData());
+        if (!descriptors)
+            continue; // gone meanwhile, or another user's
+        sawSelf = sawSelf || ::getpid() == QByteArray(name).toInt();
+        while (const dirent* descriptor = ::readdir(descriptors)) {
+            if (descriptor->d_name[0] == '.')
+                continue;
+            struct stat info {};
+            if (::stat((folder + '/' + descriptor->d_name).constData(), &info) == 0)
+                files.insert({info.st_dev, info.st_ino});
+        }
+        ::closedir(descriptors);
+    }
+    ::closedir(processes);
+    return sawSelf;
+}
+
 } // namespace
 
+QString ResolveSymbolicLinks(const QString& path) {
+    QString current = QFileInfo(path).absoluteFilePath();
+    // The kernel's own limit on links in a row; a loop ends here and the save then fails.
+    for (int hop = 0; hop < 40; ++hop) {
+        const QFileInfo info(current);
+        if (!info.isSymLink())
+            return current;
+        const QByteArray name = QFile::encodeName(current);
+        QByteArray target(4096, Qt::Uninitialized);
+        const ssize_t length = ::readlink(name.constData(), target.data(), size_t(target.size()));
+        if (length <= 0 || length >= target.size())
+            return current;
+        target.truncate(length);
+        const QString next = QFile::decodeName(target);
+        current = QDir::cleanPath(
+            QDir::isAbsolutePath(next) ? next : info.absolutePath() + QLatin1Char('/') + next);
+    }
+    return current;
+}
+
+bool IsReadOnlyFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    // The permission bits first: the superuser may write anywhere, but a file with no write
+    // permission left was made read-only on purpose.
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    return ::access(name.constData(), W_OK) != 0 && errno == EACCES;
+}
+
 void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
-    const QFileInfo info(path);
-    TemporaryFile temporary(path);
-    copyMode(temporary.fd(), path);
+    const QString target = ResolveSymbolicLinks(path);
+    if (IsReadOnlyFile(target))
+        throw DataFileError(
+            QStringLiteral("Cannot write %1: the file is read-only, so it was left as it is. "
+                           "Make it writable to save into it again.")
+                .arg(QDir::toNativeSeparators(path)));
+    TemporaryFile temporary(target);
+    copyMode(temporary.fd(), target);
     writeAll(temporary.fd(), bytes, path);
     if (::fdatasync(temporary.fd()) != 0)
         fail(path, QStringLiteral("the data could not be synced to the disk"), errno);
-    if (temporary.close() != 0)
-        fail(path, QStringLiteral("closing the temporary file failed"), errno);
-    if (::rename(temporary.name().constData(), QFile::encodeName(path).constData()) != 0)
+    if (::rename(temporary.name().constData(), QFile::encodeName(target).constData()) != 0)
         fail(path, QStringLiteral("the new file could not replace the old one"), errno);
-    temporary.committed();
-    syncFolder(info.absolutePath());
+    temporary.renamed();
+    syncFolder(QFileInfo(target).absolutePath());
 }
 
 void KeepCopyBeside(const QString& path, const QString& copyPath) {
-    const QByteArray from = QFile::encodeName(path);
+    // A hard link to a symbolic link would follow the file's next version: link its target.
+    const QString source = ResolveSymbolicLinks(path);
+    const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(copyPath);
     if (::link(from.constData(), to.constData()) == 0) {
-        syncFolder(QFileInfo(path).absolutePath());
+        syncFolder(QFileInfo(copyPath).absolutePath());
         return;
     }
     const int linkError = errno;
-    if (linkError == ENOENT && !QFile::exists(path))
+    if (linkError == ENOENT && !QFile::exists(source))
         return; // nothing to keep
-    if (QFile::copy(path, copyPath))
+    if (linkError != EEXIST && QFile::copy(source, copyPath))
         return;
     throw DataFileError(QStringLiteral("Cannot keep a copy of %1 as %2 (%3).")
-                            .arg(QDir::toNativeSeparators(path),
-                                 QDir::toNativeSeparators(copyPath), errorText(linkError)));
+                            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(copyPath),
+                                 errorText(linkError)));
+}
+
+QString KeptCopyPath(const QString& path, const QString& what) {
+    const QString base = path + QLatin1Char('.') + what + QLatin1Char('-') +
+                         ToQDateTime(Clock::Now()).toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString copy = base;
+    for (int n = 2; QFileInfo(copy).exists() || QFileInfo(copy).isSymLink(); ++n)
+        copy = base + QLatin1Char('-') + QString::number(n);
+    return copy;
+}
+
+QStringList RemoveSaveLeftovers(const QStringList& dataFiles) {
+    QStringList candidates;
+    for (const QString& dataFile : dataFiles) {
+        for (const QString& place :
+             {QFileInfo(dataFile).absoluteFilePath(), ResolveSymbolicLinks(dataFile)}) {
+            const QFileInfo info(place);
+            const QDir folder = info.absoluteDir();
+            const QStringList names =
+                folder.entryList({info.fileName() + QStringLiteral(".tmp-*")},
+                                 QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
+            for (const QString& name : names) {
+                const QString candidate = folder.filePath(name);
+                if (isSaveLeftoverName(name, info.fileName()) &&
+                    !QFileInfo(candidate).isSymLink() && !candidates.contains(candidate))
+                    candidates << candidate;
+            }
+        }
+    }
+    QStringList removed;
+    std::set<FileId> open;
+    if (candidates.isEmpty() || !openFiles(open))
+        return removed; // without /proc nobody can tell what is still being written
+    for (const QString& candidate : candidates) {
+        struct stat info {};
+        const QByteArray name = QFile::encodeName(candidate);
+        if (::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            open.contains({info.st_dev, info.st_ino}))
+            continue;
+        if (::unlink(name.constData()) == 0)
+            removed << candidate;
+    }
+    return removed;
 }

@@ -20,3 +20,9 @@ class ConversionError : public DataFileError {
 public:
     using DataFileError::DataFileError;
 };
+
+// A data file larger than the program loads: it was not read, and must not be written over.
+class FileTooLargeError : public DataFileError {
+public:
+    using DataFileError::DataFileError;
+};

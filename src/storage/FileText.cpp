@@ -1,5 +1,8 @@
 #include "storage/FileText.h"
 
+#include "storage/ByteScan.h"
+#include "storage/LoadWork.h"
+
 #include <cstring>
 
 namespace {
@@ -11,7 +14,9 @@ constexpr char16_t kHighControls[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 } // namespace
 
@@ -29,15 +34,10 @@ bool IsValidUtf8(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
     while (p < end) {
-        // Plain ASCII runs are checked eight bytes at a time.
-        if (end - p >= 8) {
-            quint64 word;
-            std::memcpy(&word, p, 8);
-            if ((word & 0x8080808080808080ull) == 0) {
-                p += 8;
-                continue;
-            }
-        }
+        p = reinterpret_cast<const unsigned char*>(ByteScan::SkipAscii(
+            reinterpret_cast<const char*>(p), reinterpret_cast<const char*>(end)));
+        if (p == end)
+            break;
         const unsigned char c = *p;
         if (c < 0x80) {
             ++p;
@@ -73,6 +73,37 @@ bool IsValidUtf8(QByteArrayView bytes) {
     return true;
 }
 
+namespace {
+
+// Line ends are plain ASCII, so splitting at them never cuts a UTF-8 sequence in two.
+QByteArray decodeLineByLine(QByteArrayView text) {
+    QByteArray result;
+    result.reserve(text.size() + text.size() / 8);
+    const char* p = text.data();
+    const char* end = p + text.size();
+    qint64 lines = 0;
+    while (p < end) {
+        ++lines;
+        const char* lineEnd = p;
+        while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n')
+            ++lineEnd;
+        const QByteArrayView line(p, lineEnd - p);
+        if (IsValidUtf8(line))
+            result.append(line);
+        else
+            result.append(DecodeWindows1252(line).toUtf8());
+        const char* next = lineEnd;
+        while (next < end && (*next == '\r' || *next == '\n'))
+            ++next;
+        result.append(QByteArrayView(lineEnd, next - lineEnd));
+        p = next;
+    }
+    LoadWork::AddLines(lines);
+    return result;
+}
+
+} // namespace
+
 FileBytes NormaliseFileBytes(const QByteArray& bytes) {
     FileBytes result;
     QByteArrayView view(bytes);
@@ -86,7 +117,7 @@ FileBytes NormaliseFileBytes(const QByteArray& bytes) {
     if (IsValidUtf8(view)) {
         result.utf8 = view.size() == bytes.size() ? bytes : view.toByteArray();
     } else {
-        result.utf8 = DecodeWindows1252(view).toUtf8();
+        result.utf8 = decodeLineByLine(view);
         result.wasWindows1252 = true;
     }
     return result;

@@ -6,6 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 const QString& MissingText() {
     static const QString missing(QChar(0x01));
@@ -40,22 +45,104 @@ QString EncodeIniString(const QString& text) {
 
 namespace {
 
+char16_t restoredCode(char16_t c) {
+    return c == 0x02 ? u'"' : c == 0x03 ? u'\r' : c == 0x04 ? u'\n' : c;
+}
+
 void restoreCodes(QString& text) {
-    for (QChar& c : text) {
-        switch (c.unicode()) {
-        case 0x02:
-            c = u'"';
-            break;
-        case 0x03:
-            c = u'\r';
-            break;
-        case 0x04:
-            c = u'\n';
-            break;
-        default:
-            break;
+    char16_t* p = reinterpret_cast<char16_t*>(text.data());
+    const char16_t* end = p + text.size();
+    for (; p < end; ++p)
+        if (*p < 5)
+            *p = restoredCode(*p);
+}
+
+// Restores the codes of sixteen ASCII bytes.
+#if defined(__SSE2__)
+__m128i restoredCodes(__m128i bytes) {
+    if (!_mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(5))))
+        return bytes;
+    const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x02));
+    const __m128i cr = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x03));
+    const __m128i lf = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x04));
+    const __m128i codes = _mm_or_si128(_mm_or_si128(quote, cr), lf);
+    const __m128i restored = _mm_or_si128(_mm_or_si128(_mm_and_si128(quote, _mm_set1_epi8('"')),
+                                                       _mm_and_si128(cr, _mm_set1_epi8('\r'))),
+                                          _mm_and_si128(lf, _mm_set1_epi8('\n')));
+    return _mm_or_si128(_mm_andnot_si128(codes, bytes), restored);
+}
+#endif
+
+// UTF-8 text straight into UTF-16 with the codes restored on the way, its ASCII runs sixteen
+// bytes at a time where the processor allows. out has room for one unit per byte. Returns the
+// units written, or -1 for text that is not valid UTF-8.
+qsizetype decodeText(QByteArrayView text, char16_t* out) {
+    const char16_t* const start = out;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        while (end - p >= 16) {
+            // All sixteen are written; where a byte beyond ASCII stands, only the ones before it
+            // are kept, and the rest is written over. There is room: one unit per byte.
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const int high = _mm_movemask_epi8(bytes);
+            const __m128i restored = restoredCodes(bytes);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(restored, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8),
+                             _mm_unpackhi_epi8(restored, zero));
+            if (high) {
+                const int ascii = __builtin_ctz(unsigned(high));
+                p += ascii;
+                out += ascii;
+                break;
+            }
+            p += 16;
+            out += 16;
         }
+#endif
+        if (p == end)
+            break;
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            *out++ = restoredCode(c);
+            ++p;
+            continue;
+        }
+        int length;
+        char32_t code;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            code = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            code = c & 0x07;
+        } else {
+            return -1;
+        }
+        if (end - p < length)
+            return -1;
+        for (int i = 1; i < length; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return -1;
+            code = (code << 6) | (p[i] & 0x3F);
+        }
+        if ((length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
+            (length == 4 && (code < 0x10000 || code > 0x10FFFF)))
+            return -1;
+        if (code >= 0x10000) {
+            *out++ = QChar::highSurrogate(code);
+            *out++ = QChar::lowSurrogate(code);
+        } else {
+            *out++ = char16_t(code);
+        }
+        p += length;
     }
+    return out - start;
 }
 
 template <class View>
@@ -65,6 +152,24 @@ View unquoted(View view) {
     if (!view.isEmpty() && view.endsWith('"'))
         view.chop(1);
     return view;
+}
+
+// Whether any byte is below 5, that is one of the codes; eight bytes at a time.
+bool hasCodes(QByteArrayView text) {
+    constexpr quint64 ones = 0x0101010101010101ull;
+    constexpr quint64 highs = 0x8080808080808080ull;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        if ((word - ones * 5) & ~word & highs)
+            return true;
+    }
+    for (; p < end; ++p)
+        if (static_cast<unsigned char>(*p) < 5)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -78,8 +183,19 @@ QString DecodeIniString(const QString& text) {
 }
 
 QString DecodeIniString(QByteArrayView utf8) {
-    QString result = QString::fromUtf8(unquoted(utf8));
-    restoreCodes(result);
+    const QByteArrayView inner = unquoted(utf8);
+    if (inner.isEmpty())
+        return QString();
+    QString result(inner.size(), Qt::Uninitialized);
+    const qsizetype length = decodeText(inner, reinterpret_cast<char16_t*>(result.data()));
+    if (length >= 0) {
+        result.truncate(length);
+        return result;
+    }
+    // Not UTF-8 (the data files never hand such text here): Qt's own replacement rules.
+    result = QString::fromUtf8(inner);
+    if (hasCodes(inner))
+        restoreCodes(result);
     return result;
 }
 
@@ -182,8 +298,33 @@ bool isBlank(char c) {
     return static_cast<unsigned char>(c) <= ' ';
 }
 
+// Eight decimal digits at p as a number, or false when they are not all digits (the SWAR steps
+// of the fast_float library, for a little-endian word).
+Q_ALWAYS_INLINE bool eightDigits(const char* p, quint64& value) {
+    quint64 word;
+    std::memcpy(&word, p, 8);
+    if ((((word & 0xF0F0F0F0F0F0F0F0ull) |
+          (((word + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) !=
+         0x3333333333333333ull))
+        return false;
+    word -= 0x3030303030303030ull;
+    word = word * 10 + (word >> 8);
+    value = (((word & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+             (((word >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+            32;
+    return true;
+}
+
 // Blanks around, an optional sign, digits with at most one point, an optional exponent.
+//
+// A number without an exponent whose digits make at most 2^53 and that has at most 22 decimals
+// takes Clinger's fast path: the digits and the power of ten are then both exact doubles, so one
+// division rounds correctly, as a full conversion would. Every number the program writes but
+// the largest and the smallest is of that form.
 bool parseFloat(QByteArrayView text, double& result) {
+    static constexpr double powers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const char* p = text.data();
     const char* end = p + text.size();
     while (p < end && isBlank(*p))
@@ -198,15 +339,40 @@ bool parseFloat(QByteArrayView text, double& result) {
         ++p;
     }
     const char* number = p;
-    bool digit = false;
-    while (p < end && *p >= '0' && *p <= '9')
-        ++p, digit = true;
-    if (p < end && *p == '.')
-        for (++p; p < end && *p >= '0' && *p <= '9'; ++p)
-            digit = true;
-    if (!digit)
+    quint64 mantissa = 0; // wraps past 19 digits, when the fast path is long out of reach
+    int count = 0;
+    int decimals = 0;
+    const auto digits = [&](bool fraction) {
+        const int before = count;
+        quint64 eight = 0;
+        while (end - p >= 8 && eightDigits(p, eight)) {
+            mantissa = mantissa * 100000000u + eight;
+            count += 8;
+            p += 8;
+        }
+        while (p < end && static_cast<unsigned char>(*p - '0') <= 9) {
+            mantissa = mantissa * 10 + quint64(*p - '0');
+            ++count;
+            ++p;
+        }
+        if (fraction)
+            decimals = count - before;
+    };
+    digits(false);
+    if (p < end && *p == '.') {
+        ++p;
+        digits(true);
+    }
+    if (count == 0)
         return false;
-    if (p < end && (*p == 'e' || *p == 'E')) {
+    if (p == end && count <= 19 && mantissa <= (quint64(1) << 53) && decimals <= 22) {
+        const double value = double(mantissa) / powers[decimals];
+        result = negative ? -value : value;
+        return true;
+    }
+    if (p < end) {
+        if (*p != 'e' && *p != 'E')
+            return false;
         ++p;
         if (p < end && (*p == '+' || *p == '-'))
             ++p;
@@ -214,9 +380,9 @@ bool parseFloat(QByteArrayView text, double& result) {
             return false;
         while (p < end && *p >= '0' && *p <= '9')
             ++p;
+        if (p != end)
+            return false;
     }
-    if (p != end)
-        return false;
     double value = 0;
     const auto [last, error] = std::from_chars(number, end, value);
     if (error != std::errc() || last != end)
@@ -233,6 +399,64 @@ bool parseFloat(const QString& text, double& result) {
 }
 
 } // namespace
+
+namespace {
+
+bool parseDecimal(QByteArrayView text, qint32& result) {
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == text.size())
+        return false;
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+        if (value > qint64(std::numeric_limits<qint32>::max()) + 1)
+            return false;
+    }
+    value = negative ? -value : value;
+    if (value > std::numeric_limits<qint32>::max() || value < std::numeric_limits<qint32>::min())
+        return false;
+    result = qint32(value);
+    return true;
+}
+
+// Hexadecimal digits of up to 32 bits; the value wraps to a signed 32-bit number.
+bool parseHex(QByteArrayView digits, qint32& result) {
+    if (digits.isEmpty())
+        return false;
+    quint64 value = 0;
+    for (const char c : digits) {
+        const int digit = (c >= '0' && c <= '9')   ? c - '0'
+                          : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                          : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                                   : -1;
+        if (digit < 0)
+            return false;
+        value = value * 16 + quint64(digit);
+        if (value > 0xFFFFFFFFull)
+            return false;
+    }
+    result = qint32(quint32(value));
+    return true;
+}
+
+} // namespace
+
+qint32 IniTextToInteger(QByteArrayView text, qint32 def) {
+    qint32 result = def;
+    if (text.size() > 2 && (text.startsWith("0x") || text.startsWith("0X")))
+        return parseHex(text.sliced(2), result) ? result : def;
+    if (text.startsWith('$'))
+        return parseHex(text.sliced(1), result) ? result : def;
+    return parseDecimal(text, result) ? result : def;
+}
 
 double IniTextToFloat(const QString& text) {
     double value = 0;

@@ -16,6 +16,10 @@ QString DecodeIniString(const QString& text);
 // The same straight from a file's UTF-8 bytes.
 QString DecodeIniString(QByteArrayView utf8);
 
+// A value as an integer is read: decimal with an optional sign, or hexadecimal after "0x", "0X"
+// or "$" (32 bits, wrapping to a signed number); def for anything else, empty text included.
+qint32 IniTextToInteger(QByteArrayView text, qint32 def);
+
 // Doubles with up to 15 significant digits and a point, whatever the user's locale: fixed
 // notation without trailing zeros, scientific (1E-6, 1.5E20) only below 0.00001 in magnitude
 // or from 10 to the 15th up.

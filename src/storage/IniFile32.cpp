@@ -2,11 +2,8 @@
 
 #include "storage/AtomicFile.h"
 #include "storage/DataFileError.h"
-#include "storage/FileText.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "storage/IniEncoding.h"
+#include "storage/LoadWork.h"
 
 #include <algorithm>
 #include <cstring>
@@ -65,7 +62,9 @@ QByteArray foldedHeaderOf(const QString& section) {
     return folded;
 }
 
-quint64 keyBitsOf(quint32 hash) { return (1ull << (hash & 63)) | (1ull << ((hash >> 6) & 63)); }
+quint64 keyBitsOf(quint32 hash) {
+    return (1ull << (hash & 63)) | (1ull << ((hash >> 6) & 63));
+}
 
 // Writes text as UTF-8 at p, which has room for three bytes per character; returns the end.
 char* putUtf8(char* p, QStringView text) {
@@ -107,51 +106,6 @@ int positiveNumber(QByteArrayView text) {
         n = n * 10 + (c - '0');
     }
     return n;
-}
-
-bool parseDecimal(QByteArrayView text, qint32& result) {
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i == text.size())
-        return false;
-    qint64 value = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + (c - '0');
-        if (value > qint64(std::numeric_limits<qint32>::max()) + 1)
-            return false;
-    }
-    value = negative ? -value : value;
-    if (value > std::numeric_limits<qint32>::max() || value < std::numeric_limits<qint32>::min())
-        return false;
-    result = qint32(value);
-    return true;
-}
-
-// Hexadecimal digits of up to 32 bits; the value wraps to a signed 32-bit number.
-bool parseHex(QByteArrayView digits, qint32& result) {
-    if (digits.isEmpty())
-        return false;
-    quint64 value = 0;
-    for (const char c : digits) {
-        const int digit = (c >= '0' && c <= '9')   ? c - '0'
-                          : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                          : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                                   : -1;
-        if (digit < 0)
-            return false;
-        value = value * 16 + quint64(digit);
-        if (value > 0xFFFFFFFFull)
-            return false;
-    }
-    result = qint32(quint32(value));
-    return true;
 }
 
 } // namespace
@@ -208,24 +162,12 @@ QByteArrayView TrimBlanks(QByteArrayView text) {
     return text.sliced(begin, end - begin);
 }
 
-TIniFile32::TIniFile32(const QString& fileName) : m_fileName(fileName) {
+TIniFile32::TIniFile32(const QString& fileName) : TIniFile32(ReadDataFile(fileName)) {}
+
+TIniFile32::TIniFile32(DataFileBytes file)
+    : m_fileName(file.path), m_cutAtNul(file.cutAtNul), m_notAllUtf8(file.notAllUtf8) {
     m_blocks.emplace_back();
-    QFile file(fileName);
-    if (!file.exists())
-        return;
-    if (QFileInfo(fileName).isDir())
-        throw DataFileError(QStringLiteral("Cannot open %1: it is a folder, not a file.")
-                                .arg(QDir::toNativeSeparators(fileName)));
-    if (!file.open(QIODevice::ReadOnly))
-        throw DataFileError(QStringLiteral("Cannot open %1: %2.")
-                                .arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw DataFileError(QStringLiteral("Cannot read %1: %2.")
-                                .arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    FileBytes normal = NormaliseFileBytes(bytes);
-    m_cutAtNul = normal.cutAtNul;
-    parse(std::move(normal.utf8));
+    parse(std::move(file.utf8));
 }
 
 TIniFile32::~TIniFile32() = default;
@@ -241,10 +183,12 @@ std::unique_ptr<TIniFile32> TIniFile32::FromText(const QString& fileName, const 
 void TIniFile32::parse(QByteArray bytes) {
     m_bytes = std::move(bytes);
     const char* data = m_bytes.constData();
-    const qint32 size = qint32(m_bytes.size());
-    qint32 start = 0;
+    const qsizetype size = m_bytes.size();
+    qsizetype start = 0;
     const char* nextLf = nullptr;
+    qint64 lines = 0;
     while (start < size) {
+        ++lines;
         // A line ends at CR, LF or CR LF; both searches run over whole lines at a time.
         if (!nextLf || nextLf < data + start) {
             nextLf =
@@ -254,12 +198,13 @@ void TIniFile32::parse(QByteArray bytes) {
         }
         const auto* cr = static_cast<const char*>(
             std::memchr(data + start, '\r', size_t(nextLf - (data + start))));
-        qint32 end = qint32((cr ? cr : nextLf) - data);
+        qsizetype end = (cr ? cr : nextLf) - data;
         addParsedLine(makeLine(start, end - start, false));
         if (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n')
             ++end;
         start = end + 1;
     }
+    LoadWork::AddLines(lines);
 }
 
 void TIniFile32::addParsedLine(const Line& line) {
@@ -283,7 +228,7 @@ void TIniFile32::addToBlock(Block& block, const Line& line) {
         indexBlockKey(block, int(block.body.size()) - 1);
 }
 
-TIniFile32::Line TIniFile32::makeLine(qint32 start, qint32 length, bool added) const {
+TIniFile32::Line TIniFile32::makeLine(qsizetype start, qsizetype length, bool added) const {
     Line line;
     line.start = start;
     line.length = length;
@@ -292,10 +237,10 @@ TIniFile32::Line TIniFile32::makeLine(qint32 start, qint32 length, bool added) c
     const auto* equals = static_cast<const char*>(std::memchr(text.data(), '=', size_t(length)));
     if (equals) {
         const QByteArrayView key = TrimBlanks(text.first(equals - text.data()));
-        line.keyStart = qint32(key.data() - text.data());
-        line.keyLength = qint32(key.size());
+        line.keyStart = key.data() - text.data();
+        line.keyLength = key.size();
         line.keyHash = hashBytes(key);
-        line.valueStart = qint32(equals - text.data()) + 1;
+        line.valueStart = equals - text.data() + 1;
     }
     return line;
 }
@@ -309,7 +254,7 @@ TIniFile32::Line TIniFile32::addLine(QStringView first, QStringView second, QStr
     char* end = putUtf8(putUtf8(putUtf8(m_added.data() + start, first), second), third);
     m_added.resize(end - m_added.constData());
     m_modified = true;
-    return makeLine(qint32(start), qint32(m_added.size() - start), true);
+    return makeLine(start, m_added.size() - start, true);
 }
 
 QByteArrayView TIniFile32::textOf(const Line& line) const {
@@ -328,9 +273,12 @@ QByteArrayView TIniFile32::valueOf(const Line& line) const {
 }
 
 void TIniFile32::registerHeader(int blockIndex) {
-    // Only a header written exactly as "[name]" can be found by name; the first one wins.
-    const QByteArrayView raw = textOf(m_blocks[std::size_t(blockIndex)].header);
-    if (raw.front() != '[' || raw.back() != ']')
+    // A header is found by its name when it starts with "[", whatever blanks follow its "]";
+    // the first one of a name wins.
+    QByteArrayView raw = textOf(m_blocks[std::size_t(blockIndex)].header);
+    while (!raw.isEmpty() && isBlank(raw.back()))
+        raw.chop(1);
+    if (raw.isEmpty() || raw.front() != '[' || raw.back() != ']')
         return;
     const QByteArray key = foldedHeader(raw);
     if (!m_sections.contains(key))
@@ -385,23 +333,29 @@ int TIniFile32::findKey(const Block& block, const KeyProbe& key) const {
     const quint64 bits = keyBitsOf(hash);
     if ((block.keyBits & bits) != bits)
         return -1;
+    qint64 visited = 0;
     const auto matches = [&](int i) {
+        ++visited;
         const Line& line = block.body[std::size_t(i)];
         return line.keyHash == hash && key.matches(keyOf(line));
+    };
+    const auto found = [&](int i) {
+        LoadWork::AddLines(visited);
+        return i;
     };
     if (hasUniqueKeys(block)) {
         for (int i = block.cursor; i < count; ++i)
             if (matches(i))
-                return block.cursor = i + 1, i;
+                return block.cursor = i + 1, found(i);
         for (int i = 0; i < block.cursor && i < count; ++i)
             if (matches(i))
-                return block.cursor = i + 1, i;
-        return -1;
+                return block.cursor = i + 1, found(i);
+        return found(-1);
     }
     for (int i = 0; i < count; ++i)
         if (matches(i))
-            return i;
-    return -1;
+            return found(i);
+    return found(-1);
 }
 
 QByteArrayView TIniFile32::ReadRaw(const QString& section, const QString& key) const {
@@ -422,13 +376,7 @@ QString TIniFile32::ReadString(const QString& section, const QString& key,
 }
 
 qint32 TIniFile32::ReadInteger(const QString& section, const QString& key, qint32 def) const {
-    const QByteArrayView text = ReadRaw(section, key);
-    qint32 result = def;
-    if (text.size() > 2 && (text.startsWith("0x") || text.startsWith("0X")))
-        return parseHex(text.sliced(2), result) ? result : def;
-    if (text.startsWith('$'))
-        return parseHex(text.sliced(1), result) ? result : def;
-    return parseDecimal(text, result) ? result : def;
+    return IniTextToInteger(ReadRaw(section, key), def);
 }
 
 bool TIniFile32::ReadBool(const QString& section, const QString& key, bool def) const {
@@ -501,6 +449,31 @@ int TIniFile32::HighestKeyNumber(const QString& section, const QString& prefix) 
     return highest;
 }
 
+QStringList TIniFile32::NumberedSections(const QString& prefix) const {
+    const QByteArray folded = foldedHeaderOf(prefix).chopped(1);
+    std::vector<std::pair<QByteArray, QString>> found; // digits, name
+    for (auto it = m_sections.cbegin(); it != m_sections.cend(); ++it) {
+        const QByteArray& header = it.key();
+        if (!header.startsWith(folded))
+            continue;
+        const QByteArrayView digits =
+            QByteArrayView(header).sliced(folded.size(), header.size() - folded.size() - 1);
+        if (digits.isEmpty() || digits.front() == '0' ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        found.emplace_back(digits.toByteArray(), QString::fromUtf8(header.sliced(1).chopped(1)));
+    }
+    // Numbers without leading zeros compare by their length first.
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a.first.size() != b.first.size() ? a.first.size() < b.first.size()
+                                                : a.first < b.first;
+    });
+    QStringList names;
+    for (const auto& [digits, name] : found)
+        names << name;
+    return names;
+}
+
 int TIniFile32::LineCount() const {
     std::size_t count = 0;
     for (const Block& block : m_blocks)
@@ -537,6 +510,10 @@ QString TIniFile32::Text() const {
 }
 
 void TIniFile32::UpdateFile() {
+    if (m_notAllUtf8 && !m_originalKept) {
+        KeepCopyBeside(m_fileName, KeptCopyPath(m_fileName, QStringLiteral("before-utf8")));
+        m_originalKept = true;
+    }
     WriteFileAtomically(m_fileName, Bytes());
     m_modified = false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/DataFileBytes.h"
+
 #include <QHash>
 #include <QString>
 
@@ -12,14 +14,19 @@
 // names match without regard to case and key names with it, the first match wins, and a key
 // with an empty value reads as missing.
 //
+// A header is found by its name even when blanks or control characters follow its "]"; one
+// with blanks before its "[" still ends the section above it but is not found.
+//
 // Sections and keys are indexed, so reads and writes do not scan the file, and writes change
 // only the lines in memory: UpdateFile() writes the whole file once, atomically. A loader calls
 // it after its "FlushCache" write and a saver after its last key.
 class TIniFile32 {
 public:
     // Reads the file if it exists; a missing file gives an empty document. A file that exists
-    // but cannot be read raises DataFileError.
+    // but cannot be read raises DataFileError (FileTooLargeError above kMaxDataFileSize).
     explicit TIniFile32(const QString& fileName);
+    // A document of a file already read.
+    explicit TIniFile32(DataFileBytes file);
     ~TIniFile32();
     TIniFile32(const TIniFile32&) = delete;
     TIniFile32& operator=(const TIniFile32&) = delete;
@@ -38,7 +45,9 @@ public:
     void WriteInteger(const QString& section, const QString& key, qint32 value);
     void WriteBool(const QString& section, const QString& key, bool value);
 
-    // Writes every line, each followed by CR LF, in UTF-8, replacing the file atomically.
+    // Writes every line, each followed by CR LF, in UTF-8, replacing the file atomically. The
+    // first time for a file that was not all UTF-8, its original is first kept beside it as
+    // "<name>.before-utf8-<date-time>".
     void UpdateFile();
 
     bool SectionExists(const QString& section) const;
@@ -47,25 +56,32 @@ public:
     int HighestSectionNumber(const QString& prefix) const;
     // The same for keys prefix + n inside the first section of that name.
     int HighestKeyNumber(const QString& section, const QString& prefix) const;
+    // The names of the sections that can be found as prefix + a number (decimal, no leading
+    // zeros), in the order of their numbers.
+    QStringList NumberedSections(const QString& prefix) const;
 
     const QString& FileName() const { return m_fileName; }
     bool Modified() const { return m_modified; }
     // The file held a NUL byte: the text after it was not read.
     bool TextWasCutAtNul() const { return m_cutAtNul; }
+    // Some line of the file was not UTF-8 and was read as Windows-1252.
+    bool WasNotAllUtf8() const { return m_notAllUtf8; }
     int LineCount() const;
     QString Text() const;     // the lines as they would be written
     QByteArray Bytes() const; // the exact bytes UpdateFile() writes
 
 private:
     TIniFile32() = default;
+    // Offsets are 64-bit: a file near the size limit grows past 2 GiB when Windows-1252 text
+    // becomes UTF-8, and so may a single line.
     struct Line {
-        qint32 start = 0;      // offset of the line in its buffer
-        qint32 length = 0;
-        qint32 keyStart = 0;   // offset of the trimmed key within the line
-        qint32 keyLength = -1; // -1: no "=" in the line, so no key
-        qint32 valueStart = 0; // offset just after the "="
+        qsizetype start = 0; // offset of the line in its buffer
+        qsizetype length = 0;
+        qsizetype keyStart = 0;   // offset of the trimmed key within the line
+        qsizetype keyLength = -1; // -1: no "=" in the line, so no key
+        qsizetype valueStart = 0; // offset just after the "="
         quint32 keyHash = 0;
-        bool added = false;    // false: in m_bytes; true: in m_added
+        bool added = false; // false: in m_bytes; true: in m_added
     };
     struct Block {
         bool hasHeader = false;
@@ -85,7 +101,7 @@ private:
     void parse(QByteArray bytes);
     void addParsedLine(const Line& line);
     void addToBlock(Block& block, const Line& line);
-    Line makeLine(qint32 start, qint32 length, bool added) const;
+    Line makeLine(qsizetype start, qsizetype length, bool added) const;
     Line addLine(QStringView first, QStringView second = {}, QStringView third = {});
     QByteArrayView textOf(const Line& line) const;
     QByteArrayView keyOf(const Line& line) const;
@@ -105,6 +121,8 @@ private:
     mutable int m_lastBlock = -1;
     bool m_modified = false;
     bool m_cutAtNul = false;
+    bool m_notAllUtf8 = false;
+    bool m_originalKept = false;
 };
 
 // Leading and trailing blanks and control characters removed.

@@ -3,6 +3,7 @@
 #include "storage/AtomicFile.h"
 #include "storage/IniEncoding.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -97,31 +98,75 @@ bool IniFileBuilder::beginLine(const QString& section, const QString& key) {
 }
 
 void IniFileBuilder::WriteString(const QString& section, const QString& key, QStringView value) {
-    if (!beginLine(section, key))
-        return;
-    append(value);
-    append("\r\n", 2);
+    if (beginLine(section, key))
+        Plain(value);
 }
 
 void IniFileBuilder::WriteInteger(const QString& section, const QString& key, qint32 value) {
-    if (!beginLine(section, key))
-        return;
+    if (beginLine(section, key))
+        Integer(value);
+}
+
+void IniFileBuilder::WriteBool(const QString& section, const QString& key, bool value) {
+    if (beginLine(section, key))
+        Bool(value);
+}
+
+void IniFileBuilder::WriteFloat(const QString& section, const QString& key, double value) {
+    if (beginLine(section, key))
+        Float(value);
+}
+
+void IniFileBuilder::WriteText(const QString& section, const QString& key, QStringView text) {
+    if (beginLine(section, key))
+        Text(text);
+}
+
+void IniFileBuilder::BeginSection(QLatin1StringView name) {
+    char* p = room(name.size() + 6);
+    std::memcpy(p, "\r\n[", 3);
+    std::memcpy(p + 3, name.data(), std::size_t(name.size()));
+    p += 3 + name.size();
+    std::memcpy(p, "]\r\n", 3);
+    used(p + 3);
+    m_inSection = false;
+}
+
+void IniFileBuilder::BeginSection(QLatin1StringView prefix, int number) {
+    char* p = room(prefix.size() + 18);
+    std::memcpy(p, "\r\n[", 3);
+    std::memcpy(p + 3, prefix.data(), std::size_t(prefix.size()));
+    p += 3 + prefix.size();
+    p = std::to_chars(p, p + 11, number).ptr;
+    std::memcpy(p, "]\r\n", 3);
+    used(p + 3);
+    m_inSection = false;
+}
+
+void IniFileBuilder::Key(QLatin1StringView key) {
+    char* p = room(key.size() + 1);
+    std::memcpy(p, key.data(), std::size_t(key.size()));
+    p[key.size()] = '=';
+    used(p + key.size() + 1);
+}
+
+void IniFileBuilder::endLine() {
+    append("\r\n", 2);
+}
+
+void IniFileBuilder::Integer(qint32 value) {
     char* p = room(16);
-    p = std::to_chars(p, p + 16, value).ptr;
+    p = std::to_chars(p, p + 14, value).ptr;
     *p++ = '\r';
     *p++ = '\n';
     used(p);
 }
 
-void IniFileBuilder::WriteBool(const QString& section, const QString& key, bool value) {
-    if (!beginLine(section, key))
-        return;
+void IniFileBuilder::Bool(bool value) {
     append(value ? "1\r\n" : "0\r\n", 3);
 }
 
-void IniFileBuilder::WriteFloat(const QString& section, const QString& key, double value) {
-    if (!beginLine(section, key))
-        return;
+void IniFileBuilder::Float(double value) {
     char* p = room(kFloatTextSize + 2);
     p += FloatToIniChars(value, p);
     *p++ = '\r';
@@ -129,9 +174,29 @@ void IniFileBuilder::WriteFloat(const QString& section, const QString& key, doub
     used(p);
 }
 
-void IniFileBuilder::WriteText(const QString& section, const QString& key, QStringView text) {
-    if (!beginLine(section, key))
-        return;
+void IniFileBuilder::Plain(QStringView text) {
+    append(text);
+    endLine();
+}
+
+void IniFileBuilder::WriteNameList(QLatin1StringView section, const QStringList& names, int max) {
+    const int count = std::min(int(names.size()), max);
+    BeginSection(section);
+    Key(QLatin1StringView("Count"));
+    Integer(count);
+    for (int n = 1; n <= count; ++n) {
+        QString name = names[n - 1];
+        name.replace(u'\r', u' ').replace(u'\n', u' ');
+        char* p = room(16);
+        std::memcpy(p, "Name", 4);
+        p = std::to_chars(p + 4, p + 15, n).ptr;
+        *p++ = '=';
+        used(p);
+        Plain(name);
+    }
+}
+
+void IniFileBuilder::Text(QStringView text) {
     // EncodeIniString, straight into the file's bytes.
     char* p = room(text.size() * 3 + 4);
     *p++ = '"';

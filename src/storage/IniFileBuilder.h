@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLatin1StringView>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -24,6 +26,22 @@ public:
     // Free text in the data files' quoted form (EncodeIniString).
     void WriteText(const QString& section, const QString& key, QStringView text);
 
+    // The same a line at a time, as the record files write: a section, then each key followed
+    // by its value.
+    void BeginSection(QLatin1StringView name);
+    void BeginSection(QLatin1StringView prefix, int number); // "Alarm" 3: [Alarm3]
+    void Key(QLatin1StringView key);
+    void Integer(qint32 value);
+    void Bool(bool value);
+    void Float(double value);
+    void Text(QStringView text);  // quoted (EncodeIniString)
+    void Plain(QStringView text); // as it is
+
+    // A short list of names kept as "Count" and "Name1".."NameN" of a section, unencoded: at
+    // most max names. A line break would split a name's line and could start a section of its
+    // own, so it becomes a blank.
+    void WriteNameList(QLatin1StringView section, const QStringList& names, int max);
+
     QByteArray Bytes() const;
     // Replaces the file atomically with everything written.
     void UpdateFile();
@@ -36,6 +54,7 @@ private:
     void used(const char* end);
     void append(QStringView text);
     void append(const char* text, qsizetype length);
+    void endLine();
 
     QString m_fileName;
     std::unique_ptr<char[]> m_data;

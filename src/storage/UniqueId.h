@@ -7,6 +7,8 @@
 // 8 upper-case hexadecimal digits drawn from the program's one random generator (seeded from the
 // clock once per run) until taken() says the text is free.
 QString NewUniqueID(const std::function<bool(const QString&)>& taken);
+// Restarts the generator from seed, so that a test can draw the same identifiers twice.
+void SeedUniqueIDs(quint32 seed);
 
 template <class List>
     requires requires(const List& list) { list.containsId(QString()); }

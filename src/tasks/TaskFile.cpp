@@ -1,17 +1,13 @@
 #include "tasks/TaskFile.h"
 
 #include "storage/IniEncoding.h"
-#include "storage/IniFileBuilder.h"
-#include "storage/ItemFileIO.h"
-#include "storage/UniqueId.h"
 
 #include <algorithm>
 
 namespace {
 
-const QString kPrefix = QStringLiteral("Task");
-const QString kInCharge = QStringLiteral("InCharge");
-const QString kCategories = QStringLiteral("Categories");
+using namespace RecordFields;
+using Context = RecordReadContext;
 
 // The list's text is split at CR LF, CR or LF; a last line break ends the last line.
 QStringList SplitLines(const QString& text) {
@@ -39,75 +35,64 @@ QString JoinLines(const QStringList& lines) {
     return text;
 }
 
-std::unique_ptr<TTask> ReadTask(const TIniFile32& ini, const QString& s, bool& hasName) {
-    auto task = std::make_unique<TTask>();
-    TTask& t = *task;
-    hasName = ReadText(ini, s, QStringLiteral("Name"), t.Name);
-    t.Description = ReadText(ini, s, QStringLiteral("Description"));
-    t.Priority = ini.ReadInteger(s, QStringLiteral("Priority"), 2);
-    // The record holds 0..255; a hand-edited value beyond is clamped, not wrapped.
-    t.Completed = quint8(std::clamp(ini.ReadInteger(s, QStringLiteral("Completed"), 0), 0, 255));
-    t.EstDays = ini.ReadInteger(s, QStringLiteral("EstDays"), 0);
-    t.EstTime = ReadFloat(ini, s, QStringLiteral("EstTime"), QStringLiteral("0"), 0);
-    t.AccuTime = ReadFloat(ini, s, QStringLiteral("AccuTime"), QStringLiteral("0"), 0);
-    t.Expanded = ini.ReadBool(s, QStringLiteral("Expanded"), true);
-    t.DueDate = ReadFloat(ini, s, QStringLiteral("DueDate"), QStringLiteral("0"), 0);
-    t.Category = ReadText(ini, s, QStringLiteral("Category"));
-    t.InCharge = ReadText(ini, s, QStringLiteral("InCharge"));
-    t.UniqueID = ini.ReadString(s, QStringLiteral("UniqueID"), MissingText());
-    const QString parent = ini.ReadString(s, QStringLiteral("ParentID"), MissingText());
-    t.ParentID = parent == MissingText() ? QString() : parent;
-    t.SubTasks = SplitLines(ReadText(ini, s, QStringLiteral("SubTasks")));
-    return task;
+// EstTime and AccuTime keep only their fraction of a day in the file.
+template <double TTask::*member>
+constexpr RecordField<TTask> DayFraction(QLatin1StringView key) {
+    return {key,
+            [](TTask& t, QByteArrayView v, const Context&) { t.*member = IniTextToFloat(v, 0.0); },
+            [](IniFileBuilder& w, const TTask& t) { w.Float(FractionOf(t.*member)); }};
 }
 
-void WriteTask(IniFileBuilder& ini, const QString& s, const TTask& t) {
-    ini.WriteString(s, QStringLiteral("UniqueID"), t.UniqueID);
-    ini.WriteText(s, QStringLiteral("Name"), t.Name);
-    ini.WriteText(s, QStringLiteral("Description"), t.Description);
-    ini.WriteInteger(s, QStringLiteral("Priority"), t.Priority);
-    ini.WriteInteger(s, QStringLiteral("Completed"), t.Completed);
-    ini.WriteInteger(s, QStringLiteral("EstDays"), t.EstDays);
-    ini.WriteFloat(s, QStringLiteral("EstTime"), FractionOf(t.EstTime));
-    ini.WriteFloat(s, QStringLiteral("AccuTime"), FractionOf(t.AccuTime));
-    ini.WriteBool(s, QStringLiteral("Expanded"), t.Expanded);
-    ini.WriteFloat(s, QStringLiteral("DueDate"), t.DueDate);
-    ini.WriteText(s, QStringLiteral("InCharge"), t.InCharge);
-    ini.WriteText(s, QStringLiteral("Category"), t.Category);
-    ini.WriteString(s, QStringLiteral("ParentID"), t.ParentID);
-    ini.WriteText(s, QStringLiteral("SubTasks"), JoinLines(t.SubTasks));
-}
+constexpr std::array<RecordField<TTask>, 14> kFields{{
+    Plain<TTask, &TTask::UniqueID>(QLatin1StringView("UniqueID")),
+    Text<TTask, &TTask::Name>(QLatin1StringView("Name")),
+    Text<TTask, &TTask::Description>(QLatin1StringView("Description")),
+    Integer<TTask, &TTask::Priority, 2>(QLatin1StringView("Priority")),
+    {QLatin1StringView("Completed"),
+     [](TTask& t, QByteArrayView v, const Context&) {
+         // The record holds 0..255; a hand-edited value beyond is clamped, not wrapped.
+         t.Completed = quint8(std::clamp(IniTextToInteger(v, 0), 0, 255));
+     },
+     [](IniFileBuilder& w, const TTask& t) { w.Integer(t.Completed); }},
+    Integer<TTask, &TTask::EstDays, 0>(QLatin1StringView("EstDays")),
+    DayFraction<&TTask::EstTime>(QLatin1StringView("EstTime")),
+    DayFraction<&TTask::AccuTime>(QLatin1StringView("AccuTime")),
+    Bool<TTask, &TTask::Expanded, true>(QLatin1StringView("Expanded")),
+    {QLatin1StringView("DueDate"),
+     [](TTask& t, QByteArrayView v, const Context&) { t.DueDate = IniTextToFloat(v, 0.0); },
+     [](IniFileBuilder& w, const TTask& t) { w.Float(t.DueDate); }},
+    Text<TTask, &TTask::InCharge>(QLatin1StringView("InCharge")),
+    Text<TTask, &TTask::Category>(QLatin1StringView("Category")),
+    Plain<TTask, &TTask::ParentID>(QLatin1StringView("ParentID")),
+    {QLatin1StringView("SubTasks"),
+     [](TTask& t, QByteArrayView v, const Context&) {
+         t.SubTasks = v.isEmpty() ? QStringList() : SplitLines(DecodeIniString(v));
+     },
+     [](IniFileBuilder& w, const TTask& t) { w.Text(JoinLines(t.SubTasks)); }},
+}};
+
+constexpr std::array<QLatin1StringView, 2> kNameLists{QLatin1StringView("InCharge"),
+                                                      QLatin1StringView("Categories")};
+
+constexpr RecordFormat<TTask> kFormat{QLatin1StringView("Task"), kFields, kNameLists};
 
 } // namespace
 
-void ReadTasks(const TIniFile32& ini, TTaskList& list, TaskNames& names) {
-    names.InChargeNames = ReadNameList(ini, kInCharge, kMaxNames);
-    names.CategoryNames = ReadNameList(ini, kCategories, kMaxNames);
-    const int count = RecordSectionCount(ini, kPrefix);
-    for (int n = 1; n <= count; ++n) {
-        bool hasName = false;
-        std::unique_ptr<TTask> task = ReadTask(ini, kPrefix + QString::number(n), hasName);
-        if (task->UniqueID == MissingText())
-            task->UniqueID = NewUniqueID(list);
-        if (hasName) {
-            const QString id = task->UniqueID;
-            list.append(id, std::move(task));
-        }
-    }
+RecordFile<TTask> TaskFile() {
+    return RecordFile<TTask>(kFormat);
 }
 
 void LoadTasks(TTaskList& list, TaskNames& names, const QString& path) {
-    auto ini = OpenForLoad(path);
-    ReadTasks(*ini, list, names);
-    FinishLoad(*ini);
+    QList<QStringList> lists;
+    try {
+        TaskFile().Load(path, list, lists);
+    } catch (...) {
+        names = {lists.value(0), lists.value(1)};
+        throw;
+    }
+    names = {lists.value(0), lists.value(1)};
 }
 
 void SaveTasks(const TTaskList& list, const TaskNames& names, const QString& path) {
-    auto ini = OpenForSave(path);
-    WriteNameList(*ini, kInCharge, names.InChargeNames, kMaxNames);
-    WriteNameList(*ini, kCategories, names.CategoryNames, kMaxNames);
-    ini->WriteInteger(QStringLiteral("General"), QStringLiteral("Count"), list.count());
-    for (int i = 0; i < list.count(); ++i)
-        WriteTask(*ini, kPrefix + QString::number(i + 1), list.at(i));
-    FinishSave(*ini);
+    TaskFile().Save(path, list, {names.InChargeNames, names.CategoryNames});
 }

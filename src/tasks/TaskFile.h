@@ -1,10 +1,9 @@
 #pragma once
 
+#include "storage/RecordFile.h"
 #include "tasks/Task.h"
 
 #include <QString>
-
-class TIniFile32;
 #include <QStringList>
 
 // The two name lists kept in Tasks.dat, most recent first, at most kMaxNames each.
@@ -15,6 +14,7 @@ struct TaskNames {
 
 // Tasks.dat; the same contract as LoadAlarms and SaveAlarms.
 void LoadTasks(TTaskList& list, TaskNames& names, const QString& path);
-// The same from a document already read, without its "FlushCache" write.
-void ReadTasks(const TIniFile32& ini, TTaskList& list, TaskNames& names);
 void SaveTasks(const TTaskList& list, const TaskNames& names, const QString& path);
+
+// The file's layout; its name lists are "InCharge" and "Categories", in that order.
+RecordFile<TTask> TaskFile();

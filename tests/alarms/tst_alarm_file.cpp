@@ -4,8 +4,8 @@
 #include "storage/Clock.h"
 #include "storage/DataFileError.h"
 #include "storage/IniEncoding.h"
+#include "storage/LoadWork.h"
 
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -121,6 +121,8 @@ private slots:
     void loadsEachKeyWithItsDefault();
     void keepsOnlyNamedSections_data();
     void keepsOnlyNamedSections();
+    void sectionsThatCannotBeReadRaiseOnceTheRestIsRead_data();
+    void sectionsThatCannotBeReadRaiseOnceTheRestIsRead();
     void givesAFreshIdWhereNoneIsStored();
     void savesEveryKeyInOrder();
     void savesA1998FileBackAsUtf8();
@@ -136,7 +138,8 @@ private slots:
     void cutFilesLoadTheDefaults_data();
     void cutFilesLoadTheDefaults();
     void survivesHugeLinesAndJunk();
-    void junkLoadsInLinearTime();
+    void loadLooksAtEachLineAFewTimes_data();
+    void loadLooksAtEachLineAFewTimes();
 };
 
 void TestAlarmFile::loadsEachKeyWithItsDefault_data() {
@@ -364,39 +367,35 @@ void TestAlarmFile::keepsOnlyNamedSections_data() {
     QTest::newRow("a missing middle section")
         << QByteArray("[General]\nCount=3\n[Alarm1]\nName=\"a\"\n[Alarm3]\nName=\"c\"\n")
         << QStringList{"a", "c"};
-    QTest::newRow("sections past Count are not read")
+    QTest::newRow("sections past Count are read too")
         << QByteArray("[General]\nCount=1\n[Alarm1]\nName=\"a\"\n[Alarm2]\nName=\"b\"\n")
-        << QStringList{"a"};
-    QTest::newRow("Count missing") << QByteArray("[Alarm1]\nName=\"a\"\n") << QStringList{};
+        << QStringList{"a", "b"};
+    QTest::newRow("Count missing") << QByteArray("[Alarm1]\nName=\"a\"\n") << QStringList{"a"};
     QTest::newRow("Count negative")
-        << QByteArray("[General]\nCount=-3\n[Alarm1]\nName=\"a\"\n") << QStringList{};
+        << QByteArray("[General]\nCount=-3\n[Alarm1]\nName=\"a\"\n") << QStringList{"a"};
     QTest::newRow("Count in hexadecimal")
         << QByteArray("[General]\nCount=$2\n[Alarm1]\nName=\"a\"\n[Alarm2]\nName=\"b\"\n")
         << QStringList{"a", "b"};
     QTest::newRow("Count of two billion stops at the last section")
         << QByteArray("[General]\nCount=2000000000\n[Alarm1]\nName=\"a\"\n[Alarm2]\nName=\"b\"\n")
         << QStringList{"a", "b"};
-    QTest::newRow("Count beyond 32 bits is the default")
-        << QByteArray("[General]\nCount=99999999999\n[Alarm1]\nName=\"a\"\n") << QStringList{};
+    QTest::newRow("Count beyond 32 bits")
+        << QByteArray("[General]\nCount=99999999999\n[Alarm1]\nName=\"a\"\n") << QStringList{"a"};
+    QTest::newRow("a number beyond 32 bits")
+        << QByteArray("[General]\nCount=2\n[Alarm1]\nName=\"a\"\n"
+                      "[Alarm99999999999999999999]\nName=\"far\"\n[Alarm3]\nName=\"c\"\n")
+        << QStringList{"a", "c", "far"};
     QTest::newRow("lower-case section names")
         << QByteArray("[general]\nCount=2\n[alarm1]\nName=\"a\"\n[ALARM2]\nName=\"b\"\n")
         << QStringList{"a", "b"};
-    QTest::newRow("wrong-case Count key does not match")
-        << QByteArray("[General]\ncount=1\n[Alarm1]\nName=\"a\"\n") << QStringList{};
+    QTest::newRow("a header with blanks after it")
+        << QByteArray("[General]\nCount=1\n[Alarm1] \t\nName=\"a\"\n") << QStringList{"a"};
     QTest::newRow("wrong-case Name key does not match")
         << QByteArray("[General]\nCount=2\n[Alarm1]\nNAME=\"a\"\n[Alarm2]\nName=\"b\"\n")
         << QStringList{"b"};
-    QTest::newRow("a duplicated section: the first one is read")
-        << QByteArray("[General]\nCount=1\n[Alarm1]\nName=\"first\"\n[Alarm1]\nName=\"second\"\n")
-        << QStringList{"first"};
     QTest::newRow("a duplicated key: the first one is read")
         << QByteArray("[General]\nCount=1\n[Alarm1]\nName=\"first\"\nName=\"second\"\n")
         << QStringList{"first"};
-    QTest::newRow("a zero-padded section name is not a record")
-        << QByteArray("[General]\nCount=1\n[Alarm01]\nName=\"a\"\n") << QStringList{};
-    QTest::newRow("an indented header ends the section but is not found")
-        << QByteArray("[General]\nCount=2\n[Alarm1]\nName=\"a\"\n [Alarm2]\nName=\"b\"\n")
-        << QStringList{"a"};
     QTest::newRow("a blank line inside a section does not end it")
         << QByteArray("[General]\r\nCount=1\r\n[Alarm1]\r\n   \r\nName=\"a\"\r\n")
         << QStringList{"a"};
@@ -423,6 +422,34 @@ void TestAlarmFile::keepsOnlyNamedSections() {
     TAlarmList list;
     LoadAlarms(list, path);
     QCOMPARE(Names(list), names);
+}
+
+void TestAlarmFile::sectionsThatCannotBeReadRaiseOnceTheRestIsRead_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("a duplicated section: the first one is read")
+        << QByteArray("[General]\nCount=1\n[Alarm1]\nName=\"first\"\n[Alarm1]\nName=\"second\"\n")
+        << QStringList{"first"};
+    QTest::newRow("a zero-padded section name")
+        << QByteArray("[General]\nCount=1\n[Alarm01]\nName=\"a\"\n") << QStringList{};
+    QTest::newRow("an indented header ends the section above it")
+        << QByteArray("[General]\nCount=2\n[Alarm1]\nName=\"a\"\n [Alarm2]\nName=\"b\"\n")
+        << QStringList{"a"};
+    QTest::newRow("a NUL byte") << QByteArray("[Alarm1]\nName=\"a\"\n[Alarm2]\nName=\"b\0", 35)
+                                << QStringList{"a", "b"};
+}
+
+// The file is left as it is for the caller to keep (OrganizerData); what could be read loads.
+void TestAlarmFile::sectionsThatCannotBeReadRaiseOnceTheRestIsRead() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, names);
+    TestEnvironment env;
+    const QString path = env.path(QStringLiteral("Alarms.dat"));
+    TestEnvironment::writeFile(path, file);
+    TAlarmList list;
+    QVERIFY_THROWS_EXCEPTION(DataFileError, LoadAlarms(list, path));
+    QCOMPARE(Names(list), names);
+    QCOMPARE(TestEnvironment::readFile(path), file);
 }
 
 void TestAlarmFile::givesAFreshIdWhereNoneIsStored() {
@@ -477,8 +504,9 @@ void TestAlarmFile::savesA1998FileBackAsUtf8() {
     const QString path = env.path(QStringLiteral("Alarms.dat"));
     QVERIFY(QFile::copy(TestEnvironment::fixture("records/alarms_1998.dat"), path));
 
+    // The file holds [Alarm2] twice: the second is not read, and the load says so.
     TAlarmList list;
-    LoadAlarms(list, path);
+    QVERIFY_THROWS_EXCEPTION(DataFileError, LoadAlarms(list, path));
     QCOMPARE(Names(list), (QStringList{QString::fromUtf8("Café with “quotes”"),
                                        QStringLiteral("Type eight"), QStringLiteral("No type")}));
     SaveAlarms(list, path);
@@ -725,41 +753,66 @@ void TestAlarmFile::survivesHugeLinesAndJunk() {
     QCOMPARE(list.at(2).Name, QStringLiteral("last"));
 }
 
-void TestAlarmFile::junkLoadsInLinearTime() {
-    TestEnvironment env;
-    // Junk before the records: a loader that scanned the file for each key would take about
-    // records x lines, that is 16 times longer for 4 times the junk.
-    auto fileWith = [](int junkLines) {
-        QByteArray file = "[General]\r\nCount=200\r\n";
+void TestAlarmFile::loadLooksAtEachLineAFewTimes_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("records");
+
+    // A record section of the usual keys, with junk lines among them and a key repeated when
+    // asked: a section with a repeated key cannot be searched from where the last search ended.
+    const auto record = [](int n, int junkLines, bool repeated, const QByteArray& eol) {
+        QByteArray section = "[Alarm" + QByteArray::number(n) + "]" + eol;
+        section += "Name=\"alarm " + QByteArray::number(n) + "\"" + eol;
         for (int i = 0; i < junkLines; ++i)
-            file += "junk line " + QByteArray::number(i) + " = no key of ours\r\n";
-        for (int n = 1; n <= 200; ++n)
-            file += "[Alarm" + QByteArray::number(n) + "]\r\nName=\"n\"\r\n";
-        return file;
+            section += "junk " + QByteArray::number(i) + " = no key of ours" + eol;
+        for (const char* key : {"Type=2", "Day=3", "WeekDay=4", "Month=5", "Year=2024", "Time=0.5",
+                                "Minute=0", "Description=\"d\"", "Active=1", "Methods=2",
+                                "UniqueID=u", "SourceType=3", "NextTrigger=45000"})
+            section += QByteArray(key) + eol;
+        if (repeated)
+            section += "Name=\"second\"" + eol + "Day=9" + eol;
+        return section;
     };
-    auto timeLoad = [&](const QByteArray& file) {
-        const QString path = env.path(QStringLiteral("Alarms.dat"));
-        qint64 best = std::numeric_limits<qint64>::max();
-        for (int run = 0; run < 3; ++run) {
-            TestEnvironment::writeFile(path, file);
-            TAlarmList list;
-            QElapsedTimer timer;
-            timer.start();
-            LoadAlarms(list, path);
-            best = std::min(best, timer.nsecsElapsed());
-            if (list.count() != 200)
-                return qint64(-1);
-        }
-        return best;
+    const auto file = [&](int records, int junkInGeneral, int junkInRecords, bool repeated,
+                          const QByteArray& eol = "\r\n") {
+        QByteArray bytes = "[General]" + eol + "Count=" + QByteArray::number(records) + eol;
+        for (int i = 0; i < junkInGeneral; ++i)
+            bytes += "junk line " + QByteArray::number(i) + " = no key of ours" + eol;
+        for (int n = 1; n <= records; ++n)
+            bytes += record(n, junkInRecords, repeated, eol);
+        return bytes;
     };
-    const qint64 small = timeLoad(fileWith(40000));
-    const qint64 large = timeLoad(fileWith(160000));
-    QVERIFY(small > 0 && large > 0);
-    // Linear would be about 4 times; the bound is loose so a busy machine cannot fail it.
-    QVERIFY2(large < 10 * small + 200'000'000,
-             qPrintable(QStringLiteral("40000 lines: %1 ms, 160000 lines: %2 ms")
-                            .arg(small / 1e6)
-                            .arg(large / 1e6)));
+
+    QTest::newRow("records as the program writes them") << file(3000, 0, 0, false) << 3000;
+    QTest::newRow("junk before the records") << file(200, 40000, 0, false) << 200;
+    QTest::newRow("junk in every record") << file(600, 0, 60, false) << 600;
+    QTest::newRow("repeated keys and junk in every record") << file(600, 0, 60, true) << 600;
+    // Rewritten through the engine at load.
+    QTest::newRow("LF line ends") << file(1000, 0, 30, true, "\n") << 1000;
+    // Decoded line by line.
+    QTest::newRow("a Windows-1252 line") << file(1000, 0, 30, true) + "Junk=\xE9t\xE9\r\n" << 1000;
+}
+
+// Counts the lines the load looks at instead of timing it: a loader that searched a section or
+// the file again for each key or record would look at many times more lines than the file has.
+void TestAlarmFile::loadLooksAtEachLineAFewTimes() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, records);
+    TestEnvironment env;
+    const QString path = env.path(QStringLiteral("Alarms.dat"));
+    TestEnvironment::writeFile(path, file);
+    const qint64 lines = file.count('\n');
+
+    TAlarmList list;
+    const qint64 before = LoadWork::LinesVisited();
+    LoadAlarms(list, path);
+    const qint64 visited = LoadWork::LinesVisited() - before;
+
+    QCOMPARE(list.count(), records);
+    QCOMPARE(list.at(records - 1).Name, QStringLiteral("alarm %1").arg(records));
+    // Read, decoded where it is not all UTF-8 and parsed again for the load's rewrite: each
+    // line at most three times.
+    QVERIFY2(visited >= lines && visited <= 3 * lines + 16,
+             qPrintable(QStringLiteral("%1 lines, %2 looked at").arg(lines).arg(visited)));
 }
 
 QTEST_GUILESS_MAIN(TestAlarmFile)

@@ -233,10 +233,10 @@ void TestAppointmentFile::keepsOnlyNamedSections_data() {
         << QStringList{"a", "b"};
     QTest::newRow("lower-case sections")
         << QByteArray("[general]\nCount=1\n[appointment1]\nName=\"a\"\n") << QStringList{"a"};
-    QTest::newRow("a duplicated section")
+    QTest::newRow("sections past Count")
         << QByteArray("[General]\nCount=1\n[Appointment1]\nName=\"a\"\n"
-                      "[Appointment1]\nName=\"b\"\n")
-        << QStringList{"a"};
+                      "[Appointment2]\nName=\"b\"\n")
+        << QStringList{"a", "b"};
     QTest::newRow("Count of two billion")
         << QByteArray("[General]\nCount=2000000000\n[Appointment1]\nName=\"a\"\n")
         << QStringList{"a"};

@@ -77,7 +77,9 @@ void TestMailCore::historyLoads_data() {
     QTest::newRow("count below the entries")
         << historyFile({"[History]", "Count=1", "EMail1=\"a@x\"", "EMail2=\"b@x\""})
         << QStringList{"a@x"};
-    QTest::newRow("no count") << historyFile({"[History]", "EMail1=\"a@x\""}) << QStringList{};
+    QTest::newRow("no count reads every entry")
+        << historyFile({"[History]", "EMail1=\"a@x\"", "EMail2=\"b@x\""})
+        << QStringList{"a@x", "b@x"};
     QTest::newRow("encoded quote, unquoted value, other section case")
         << historyFile(
                {"[history]", "Count=2", "EMail1=\"Jane \x02J\x02 <j@x>\"", "EMail2=plain@x"})

@@ -44,8 +44,11 @@ void TestNewsFile::loadsTheSiteList_data() {
     QTest::newRow("entries past Count are not read")
         << QByteArray("[Addresses]\nURL1=a\nURL2=b\n[General]\nCount=1\n") << QStringList{"a"}
         << true;
-    QTest::newRow("Count missing reads none")
-        << QByteArray("[Addresses]\nURL1=a\n") << QStringList{} << true;
+    QTest::newRow("Count missing reads every entry")
+        << QByteArray("[Addresses]\nURL1=a\n") << QStringList{"a"} << true;
+    QTest::newRow("Count not a number reads every entry")
+        << QByteArray("[Addresses]\nURL1=a\nURL2=b\n[General]\nCount=2O\n") << QStringList{"a", "b"}
+        << true;
     QTest::newRow("Count of two billion stops at the last entry")
         << QByteArray("[Addresses]\nURL1=a\nURL2=b\n[General]\nCount=2000000000\n")
         << QStringList{"a", "b"} << true;

@@ -153,9 +153,9 @@ void TestNoteFile::keepsOnlyNamedSections_data() {
         << QByteArray("[general]\nCount=1\n[notes1]\nName=\"a\"\n") << QStringList{"a"};
     QTest::newRow("wrong-case Name key")
         << QByteArray("[General]\nCount=1\n[Notes1]\nname=\"a\"\n") << QStringList{};
-    QTest::newRow("a duplicated section")
-        << QByteArray("[General]\nCount=1\n[Notes1]\nName=\"a\"\n[Notes1]\nName=\"b\"\n")
-        << QStringList{"a"};
+    QTest::newRow("sections past Count")
+        << QByteArray("[General]\nCount=1\n[Notes1]\nName=\"a\"\n[Notes2]\nName=\"b\"\n")
+        << QStringList{"a", "b"};
     QTest::newRow("Count of two billion")
         << QByteArray("[General]\nCount=2000000000\n[Notes1]\nName=\"a\"\n") << QStringList{"a"};
 }

@@ -118,10 +118,13 @@ void TestIniFile32::readString_data() {
         << QStringList{"[S]", "\tB\x01=\x02 x \x03"} << "S"
         << "B"
         << "x";
-    QTest::newRow("header with a trailing tab ends a section but is not found")
-        << QStringList{"[S]\t", "B=x"} << "S"
+    QTest::newRow("header with a trailing tab is found") << QStringList{"[S]\t", "B=x"} << "S"
+                                                         << "B"
+                                                         << "x";
+    QTest::newRow("header with trailing blanks and control characters is found")
+        << QStringList{"[A]", "B=1", "[S] \x01 ", "B=x"} << "s"
         << "B"
-        << "default";
+        << "x";
     QTest::newRow("non-breaking space is not a blank")
         << QStringList{"[S]", QStringLiteral("B=\u00A0x\u00A0")} << "S"
         << "B" << QStringLiteral("\u00A0x\u00A0");

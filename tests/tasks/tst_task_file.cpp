@@ -250,9 +250,9 @@ void TestTaskFile::keepsOnlyNamedSections_data() {
         << QByteArray("[general]\nCount=1\n[task1]\nName=\"a\"\n") << QStringList{"a"};
     QTest::newRow("wrong-case Name key")
         << QByteArray("[General]\nCount=1\n[Task1]\nname=\"a\"\n") << QStringList{};
-    QTest::newRow("a duplicated section")
-        << QByteArray("[General]\nCount=1\n[Task1]\nName=\"a\"\n[Task1]\nName=\"b\"\n")
-        << QStringList{"a"};
+    QTest::newRow("sections past Count")
+        << QByteArray("[General]\nCount=1\n[Task1]\nName=\"a\"\n[Task2]\nName=\"b\"\n")
+        << QStringList{"a", "b"};
     QTest::newRow("Count of two billion")
         << QByteArray("[General]\nCount=2000000000\n[Task1]\nName=\"a\"\n") << QStringList{"a"};
     QTest::newRow("the name lists do not count as tasks")
