@@ -12,3 +12,8 @@ foreach(tasks_test tst_task_print)
         target_include_directories(${tasks_test} PRIVATE ${PROJECT_SOURCE_DIR}/tests/printing)
     endif()
 endforeach()
+# The task mail goes to the mail tests' own SMTP server.
+if(TARGET tst_task_mail)
+    target_sources(tst_task_mail PRIVATE ${PROJECT_SOURCE_DIR}/tests/mail/smtp_support.cpp)
+    target_include_directories(tst_task_mail PRIVATE ${PROJECT_SOURCE_DIR}/tests/mail)
+endif()
