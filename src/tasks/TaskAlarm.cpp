@@ -69,3 +69,32 @@ bool UpdateTaskAlarm(TAlarmList& list, const TTask& task, int hoursBefore) {
 bool DeleteTaskAlarm(TAlarmList& list, const TTask& task) {
     return DeleteLinkedAlarm(list, SourceTask, task.UniqueID);
 }
+
+bool CreateTaskAlarm(AlarmStore& alarms, const TTask& task, int hoursBefore) {
+    return AppendLinkedAlarm(alarms, [&](TAlarm& alarm) {
+        linkToTask(alarm, task);
+        alarm.StartFrom = Clock::Now();
+        FillTaskAlarm(task, alarm, hoursBefore);
+    });
+}
+
+bool UpdateTaskAlarm(AlarmStore& alarms, const TTask& task, int hoursBefore) {
+    return RefillLinkedAlarm(alarms, FindTaskAlarm(alarms.List(), task), [&](TAlarm& alarm) {
+        linkToTask(alarm, task);
+        FillTaskAlarm(task, alarm, hoursBefore);
+    });
+}
+
+bool DeleteTaskAlarm(AlarmStore& alarms, const TTask& task) {
+    return DeleteLinkedAlarm(alarms, SourceTask, task.UniqueID);
+}
+
+void KeepTaskAlarm(AlarmStore& alarms, const TTask& task, bool wanted) {
+    const bool has = HasTaskAlarm(alarms.List(), task);
+    if (wanted && has)
+        UpdateTaskAlarm(alarms, task, 0);
+    else if (wanted)
+        CreateTaskAlarm(alarms, task, 0);
+    else if (has)
+        DeleteTaskAlarm(alarms, task);
+}

@@ -12,6 +12,7 @@
 #include "shell/ui/TfrmDorvane.h"
 #include "storage/PreferenceStore.h"
 #include "storage/ui/DialogSeam.h"
+#include "tasks/ui/TTasksPage.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -123,7 +124,7 @@ private slots:
         TfrmDorvane window(store);
         QVERIFY(qobject_cast<TAlarmsPage*>(window.PageContents(PageHost::Alarms)));
         QVERIFY(qobject_cast<TNotesPage*>(window.PageContents(PageHost::Notes)));
-        QVERIFY(qobject_cast<KeptSortColumn*>(window.PageContents(PageHost::Tasks)));
+        QVERIFY(qobject_cast<TTasksPage*>(window.PageContents(PageHost::Tasks)));
         QVERIFY(qobject_cast<KeptSortColumn*>(window.PageContents(PageHost::Appointments)));
         QCOMPARE(window.PageContents(PageHost::Home), nullptr);
         QCOMPARE(&window.PageContents(PageHost::Alarms)->Host(), &window.Host());
@@ -132,19 +133,19 @@ private slots:
         for (QAction* action : window.menuBar()->actions())
             if (action->menu())
                 menus << action->menu()->objectName();
-        QCOMPARE(menus,
-                 (QStringList{"mnuFile", "mnuView", "mnuGo", "mnuAlarms", "mnuNotes", "mnuHelp"}));
+        QCOMPARE(menus, (QStringList{"mnuFile", "mnuView", "mnuGo", "mnuTasks", "mnuAlarms",
+                                     "mnuNotes", "mnuHelp"}));
         // A page's menu placed later still goes to its place.
-        auto* tasks = new QMenu(QStringLiteral("&Tasks"));
-        tasks->setObjectName(QStringLiteral("mnuTasks"));
-        window.Host().PlaceMenu(PageHost::Tasks, tasks, 210);
+        auto* appointments = new QMenu(QStringLiteral("&Appointments"));
+        appointments->setObjectName(QStringLiteral("mnuAppointments"));
+        window.Host().PlaceMenu(PageHost::Appointments, appointments, 230);
         menus.clear();
         for (QAction* action : window.menuBar()->actions())
             if (action->menu())
                 menus << action->menu()->objectName();
         QCOMPARE(menus, (QStringList{"mnuFile", "mnuView", "mnuGo", "mnuTasks", "mnuAlarms",
-                                     "mnuNotes", "mnuHelp"}));
-        QCOMPARE(tasks->parent(), &window);
+                                     "mnuAppointments", "mnuNotes", "mnuHelp"}));
+        QCOMPARE(appointments->parent(), &window);
     }
 
     void f1OpensTheTopicOfWhatHasTheFocus_data() {

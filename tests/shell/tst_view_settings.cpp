@@ -8,6 +8,7 @@
 #include "shell/ui/TfrmDorvane.h"
 #include "storage/PreferenceStore.h"
 #include "storage/ui/DialogSeam.h"
+#include "tasks/ui/TTasksPage.h"
 
 #include <QAction>
 #include <QLabel>
@@ -46,7 +47,7 @@ QString stateOf(TfrmDorvane& window, const QString& key) {
     // The sort columns are the pages' own.
     if (key == QLatin1String("Tasks/TaskSortCol"))
         return QString::number(
-            qobject_cast<KeptSortColumn*>(window.PageContents(PageHost::Tasks))->SortColumn());
+            qobject_cast<TTasksPage*>(window.PageContents(PageHost::Tasks))->SortColumn());
     if (key == QLatin1String("Appointments/AppointmentsSortCol"))
         return QString::number(
             qobject_cast<KeptSortColumn*>(window.PageContents(PageHost::Appointments))

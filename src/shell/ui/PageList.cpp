@@ -2,6 +2,7 @@
 
 #include "alarms/ui/TAlarmsPage.h"
 #include "notes/ui/TNotesPage.h"
+#include "tasks/ui/TTasksPage.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ std::unique_ptr<HostedPage> make(PageHost& host) {
 // A new page is one line here (and its header above).
 const std::vector<PageFactory>& PageFactories() {
     static const std::vector<PageFactory> factories = {
+        {PageHost::Tasks, &make<TTasksPage>},
         {PageHost::Alarms, &make<TAlarmsPage>},
         {PageHost::Notes, &make<TNotesPage>},
     };
