@@ -1,6 +1,7 @@
 #include "shell/ui/PageList.h"
 
 #include "alarms/ui/TAlarmsPage.h"
+#include "news/ui/TNewsPage.h"
 #include "notes/ui/TNotesPage.h"
 
 namespace {
@@ -17,6 +18,7 @@ const std::vector<PageFactory>& PageFactories() {
     static const std::vector<PageFactory> factories = {
         {PageHost::Alarms, &make<TAlarmsPage>},
         {PageHost::Notes, &make<TNotesPage>},
+        {PageHost::News, &make<TNewsPage>},
     };
     return factories;
 }
