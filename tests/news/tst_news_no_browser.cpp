@@ -5,6 +5,7 @@
 #include "TestOrganizer.h"
 
 #include "news/NewsFile.h"
+#include "news/ui/TComboBox98.h"
 #include "news/ui/TNewsPage.h"
 #include "news/ui/TfrmOrganizeNews.h"
 #include "storage/ui/DialogSeam.h"

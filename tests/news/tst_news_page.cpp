@@ -6,6 +6,7 @@
 #include "http_support.h"
 
 #include "news/NewsFile.h"
+#include "news/ui/TComboBox98.h"
 #include "news/ui/TNewsPage.h"
 #include "news/ui/TfrmOrganizeNews.h"
 #include "news/ui/TfrmWebBrowser.h"
@@ -179,6 +180,7 @@ private slots:
     void goingToAnAddressLoadsIt();
     void eachWayOfGoingLoadsTheAddress_data();
     void eachWayOfGoingLoadsTheAddress();
+    void leavingTheAddressBoxDoesNotGo();
     void backForwardAndRefresh();
     void autoAdd_data();
     void autoAdd();
@@ -285,15 +287,28 @@ void TestNewsPage::eachWayOfGoingLoadsTheAddress() {
     if (how == QLatin1String("enter")) {
         news.type(b);
     } else if (how == QLatin1String("choose")) {
-        // As the drop-down list does when an entry is clicked.
-        box->setCurrentIndex(1);
-        emit box->activated(1);
+        // Enter on the second entry of the dropped-down list.
+        box->showPopup();
+        QTRY_VERIFY(box->view()->isVisible());
+        box->view()->setCurrentIndex(box->model()->index(1, 0));
+        QTest::keyClick(box->view(), Qt::Key_Return);
     } else {
         box->setEditText(b);
         QTest::mouseDClick(box->lineEdit(), Qt::LeftButton);
     }
     QTRY_COMPARE_WITH_TIMEOUT(news.title(), QStringLiteral("Page B"), LoadTimeout);
     QCOMPARE(news.host().CurrentPage(), PageHost::News);
+}
+
+void TestNewsPage::leavingTheAddressBoxDoesNotGo() {
+    const QStringList sites{m_server.url(QStringLiteral("a.html")).toString(),
+                            m_server.url(QStringLiteral("b.html")).toString()};
+    NewsFixture news(sites, true);
+    // The box holds another entry's text, as after the browser went there; the focus leaves.
+    news.page().cb98URL->setEditText(sites[1]);
+    emit news.page().cb98URL->lineEdit()->editingFinished();
+    QCOMPARE(news.page().Sites(), sites);
+    QCOMPARE(news.host().CurrentPage(), PageHost::Home);
 }
 
 void TestNewsPage::backForwardAndRefresh() {

@@ -1,6 +1,7 @@
 #include "news/ui/TNewsPage.h"
 
 #include "news/NewsSiteRules.h"
+#include "news/ui/TComboBox98.h"
 #include "news/ui/TfrmOrganizeNews.h"
 #include "news/ui/TfrmWebBrowser.h"
 #include "shell/OrganizerData.h"
@@ -48,7 +49,7 @@ void TNewsPage::createToolBars() {
     auto* address = new QLabel(QStringLiteral(" Address: "), tb97News1);
     address->setObjectName(QStringLiteral("lblNewsAddress"));
     tb97News1->addWidget(address);
-    cb98URL = new QComboBox(tb97News1);
+    cb98URL = new TComboBox98(tb97News1);
     cb98URL->setObjectName(QStringLiteral("cb98URL"));
     // Editable with the combo box's own completer: a typed prefix is completed from the list.
     cb98URL->setEditable(true);
@@ -64,6 +65,8 @@ void TNewsPage::createToolBars() {
     tb97News1->addWidget(blank);
     QAction* organise = tb97News1->addAction(QStringLiteral("..."));
     organise->setObjectName(QStringLiteral("btnNewsOrganise"));
+    // Set apart from the text: a button's text drops a trailing "...".
+    organise->setIconText(QStringLiteral("..."));
     organise->setToolTip(QStringLiteral("Organize News sites"));
     if (QWidget* button = tb97News1->widgetForAction(organise))
         button->setObjectName(QStringLiteral("btnNewsOrganise"));
@@ -87,7 +90,7 @@ void TNewsPage::createToolBars() {
     QAction* refresh = button("btnNewsRefresh", QStringLiteral("Refresh"),
                               QStringLiteral("Refresh."), QStyle::SP_BrowserReload);
 
-    connect(cb98URL, &QComboBox::activated, this, &TNewsPage::cb98URLClick);
+    connect(cb98URL, &TComboBox98::ItemChosen, this, &TNewsPage::cb98URLClick);
     connect(organise, &QAction::triggered, this, &TNewsPage::btnNewsOrganiseClick);
     connect(back, &QAction::triggered, this, &TNewsPage::btnNewsGoBackClick);
     connect(forward, &QAction::triggered, this, &TNewsPage::btnNewsGoForwardClick);

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 class QAction;
-class QComboBox;
+class TComboBox98;
 class QLabel;
 class QToolBar;
 struct NewsSites;
@@ -35,7 +35,7 @@ public:
     QStringList Sites() const;
     bool AutoAdd() const;
 
-    QComboBox* cb98URL = nullptr;
+    TComboBox98* cb98URL = nullptr;
     QToolBar* tb97News1 = nullptr;
     QToolBar* tb97News2 = nullptr;
     QWidget* sbNews = nullptr;
