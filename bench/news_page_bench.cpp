@@ -1,6 +1,6 @@
-// Times the News page's site list at 1 000 and 10 000 sites: making the page over a loaded list
-// (the address box filled once), the organizer's round trip (its list filled, the address box
-// filled again, News.dat written) and the AutoAdd rule on an address at the bottom. The browser
+// Times the News page's site list at 1 000 and 10 000 sites: making the page over the list in
+// memory (the address box filled once), the organizer's round trip (its list filled, the address
+// box filled again, News.dat written) and the AutoAdd rule on an address at the bottom. The browser
 // itself is left out (its helper is pointed nowhere), so only the list work is measured.
 //
 //   dorvane_news_bench [--runs 5]
@@ -107,11 +107,9 @@ int main(int argc, char* argv[]) {
     std::printf("%-8s %14s %18s %14s   (median of %d, ms)\n", "sites", "page made", "organizer OK",
                 "AutoAdd rule", runs);
     for (const int count : {1000, 10000}) {
-        NewsSites file;
-        file.URLs = sites(count);
-        SaveNews(file, home.path() + QStringLiteral("/News.dat"));
-
+        // The list as a load leaves it (News.dat itself stores at most 151 of them).
         BenchHost host;
+        host.Data().NewsList.URLs = sites(count);
         const double made = medianMs(runs, [&] {
             TNewsPage page(host);
             if (page.cb98URL->count() != count)
@@ -122,7 +120,7 @@ int main(int argc, char* argv[]) {
             DialogSeam::QueueAnswer(int(QDialog::Accepted));
             page.btnNewsOrganiseClick();
         });
-        QStringList urls = file.URLs;
+        QStringList urls = host.Data().NewsList.URLs;
         const double rule =
             medianMs(runs, [&] { NewsSiteRules::AddAtTop(urls, urls.constLast().toUpper()); });
         std::printf("%-8d %14.2f %18.2f %14.3f\n", count, made, organizer, rule);

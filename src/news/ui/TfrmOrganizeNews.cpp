@@ -1,5 +1,6 @@
 #include "news/ui/TfrmOrganizeNews.h"
 
+#include "news/NewsSiteRules.h"
 #include "shell/ui/HelpContext.h"
 #include "storage/SharedHelpers.h"
 #include "storage/ui/DialogSeam.h"
@@ -35,9 +36,8 @@ TfrmOrganizeNews::TfrmOrganizeNews(const QStringList& sites, bool autoAdd, QWidg
     lbURLs = new QListWidget(this);
     lbURLs->setObjectName(QStringLiteral("lbURLs"));
     label->setBuddy(lbURLs);
-    for (const QString& site : sites)
-        if (!site.isEmpty())
-            lbURLs->addItem(site);
+    // In one go: a long list filled row by row takes seconds.
+    lbURLs->addItems(NewsSiteRules::NonEmpty(sites));
     lbURLs->setCurrentRow(-1);
 
     btnAddSite =
