@@ -1,5 +1,6 @@
 #include "tasks_ui_support.h"
 
+#include "storage/DataFileBytes.h"
 #include "storage/DataFolder.h"
 #include "storage/IniFile32.h"
 #include "tasks/TaskFile.h"
@@ -104,9 +105,8 @@ QByteArray TasksFixture::tasksFile() const {
 QStringList TasksFixture::namesOnDisk() const {
     // Read without the loader's first write, which would change the file.
     TTaskList list;
-    TaskNames names;
-    const TIniFile32 ini(tasksFilePath());
-    ReadTasks(ini, list, names);
+    QList<QStringList> names;
+    TaskFile().Read(ReadDataFile(tasksFilePath()), list, names);
     QStringList result;
     for (int i = 0; i < list.count(); ++i)
         result << list.at(i).Name;
