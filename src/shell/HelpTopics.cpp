@@ -30,6 +30,7 @@ QString TopicUrl(int context) {
         {260, QStringLiteral("menus.html#help")},
         {290, QStringLiteral("wizard.html")},
         {300, QStringLiteral("confirmation.html")},
+        {330, QStringLiteral("appointments.html#editor")},
         {350, QStringLiteral("options.html")},
         {360, QStringLiteral("options.html#headers")},
         {370, QStringLiteral("options.html#email")},

@@ -1,6 +1,7 @@
 #include "shell/ui/PageList.h"
 
 #include "alarms/ui/TAlarmsPage.h"
+#include "appointments/ui/TAppointmentsPage.h"
 #include "notes/ui/TNotesPage.h"
 
 namespace {
@@ -16,6 +17,7 @@ std::unique_ptr<HostedPage> make(PageHost& host) {
 const std::vector<PageFactory>& PageFactories() {
     static const std::vector<PageFactory> factories = {
         {PageHost::Alarms, &make<TAlarmsPage>},
+        {PageHost::Appointments, &make<TAppointmentsPage>},
         {PageHost::Notes, &make<TNotesPage>},
     };
     return factories;

@@ -1,0 +1,8 @@
+# The folder's helpers build the Appointments page with its host, so every test of the folder
+# links the windows.
+foreach(appointments_test tst_appointment_file tst_occurrences tst_reminder_alarm
+        tst_appointment_texts)
+    if(TARGET ${appointments_test})
+        target_link_libraries(${appointments_test} PRIVATE dorvane_test_ui_support)
+    endif()
+endforeach()
