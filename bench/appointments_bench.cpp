@@ -109,6 +109,11 @@ int main(int argc, char** argv) {
                             // From the list's own order, not from an order already sorted.
                             [&] { proxy.SetSortState(0); }));
         }
+        std::printf("%-44s %10d %10.1f\n", "schedule: occurrences of 31 days only", size,
+                    medianMs(runs, [&] {
+                        for (int d = 0; d < 31; ++d)
+                            ScheduleEntriesOn(list, day + d);
+                    }));
         int pages = 0;
         const double schedule = medianMs(qMin(runs, 3), [&] {
             PrintDocument doc;

@@ -12,14 +12,11 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <array>
 #include <map>
-#include <vector>
 
 namespace {
 
 const QColor kLightGrey = ColorFromBgr(15724527);
-constexpr int kSlots = 48;
 
 QString dateText(TDateTime value) {
     return QLocale::system().toString(ToQDate(value), QLocale::ShortFormat);
@@ -34,11 +31,6 @@ qint64 msecsOfDay(double time) {
     return ToMsecs(FractionOf(time));
 }
 
-struct SlotEntry {
-    qint64 time; // milliseconds into the day
-    const TAppointment* appointment;
-};
-
 void writeDescription(TPagePrinter& prn, const QString& description) {
     for (const QString& line : AppointmentDescriptionLines(description))
         prn.WriteTextLine(line);
@@ -50,24 +42,17 @@ void writeScheduleDay(PrintDocument& doc, const TAppointmentList& list, bool inc
     const QString separator(prn.TokenSeparator());
     const QString timeFormat = AppointmentTimeFormat();
     const QLocale locale = QLocale::system();
+    // Each minute's text once: a full day has thousands of rows.
+    std::vector<QString> times(1440);
+    const auto timeText = [&](qint64 msecs) -> const QString& {
+        const int minute = int((msecs / kMsecsPerMinute) % 1440);
+        QString& text = times[std::size_t(minute)];
+        if (text.isNull())
+            text = locale.toString(QTime(minute / 60, minute % 60), timeFormat);
+        return text;
+    };
 
-    // The day's occurrences, each in the half hour it starts in.
-    std::array<std::vector<SlotEntry>, kSlots> halfHours;
-    for (int i = 0; i < list.count(); ++i) {
-        const TAppointment& appointment = list.at(i);
-        QList<TDateTime> occurrences;
-        try {
-            occurrences = OccursOn(appointment, day);
-        } catch (const ConversionError&) {
-            continue; // a hand-edited date that cannot be formed is on no day
-        }
-        for (TDateTime occurrence : occurrences) {
-            const qint64 time = msecsOfDay(occurrence);
-            const int slot = int(time / (30 * kMsecsPerMinute));
-            if (slot >= 0 && slot < kSlots)
-                halfHours[std::size_t(slot)].push_back({time, &appointment});
-        }
-    }
+    const ScheduleDay halfHours = ScheduleEntriesOn(list, day);
     // Notes once per appointment and day, by name.
     std::map<QString, const TAppointment*> notes;
 
@@ -106,29 +91,20 @@ void writeScheduleDay(PrintDocument& doc, const TAppointmentList& list, bool inc
     // times may be a hair off).
     const qint64 first = msecsOfDay(dayStart) - 2;
     const qint64 last = msecsOfDay(dayEnd) + 2;
-    for (int k = 0; k < kSlots; ++k) {
+    for (int k = 0; k < int(halfHours.size()); ++k) {
         const qint64 slotStart = qint64(k) * 30 * kMsecsPerMinute;
         if (slotStart < first || slotStart > last)
             continue;
-        std::vector<SlotEntry>& entries = halfHours[std::size_t(k)];
+        const std::vector<ScheduleEntry>& entries = halfHours[std::size_t(k)];
         if (entries.empty()) {
-            prn.WriteTableRow(QStringList{
-                locale.toString(QTime::fromMSecsSinceStartOfDay(int(slotStart)), timeFormat),
-                {},
-                {},
-                {},
-                {},
-                {}}.join(separator));
+            prn.WriteTableRow(timeText(slotStart) + separator.repeated(5));
             continue;
         }
-        // By time; two at the same time keep the list's order.
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const SlotEntry& a, const SlotEntry& b) { return a.time < b.time; });
-        for (const SlotEntry& entry : entries) {
+        for (const ScheduleEntry& entry : entries) {
             const TAppointment& a = *entry.appointment;
             notes.emplace(a.Name + a.UniqueID, &a);
             prn.WriteTableRow(QStringList{
-                locale.toString(QTime::fromMSecsSinceStartOfDay(int(entry.time)), timeFormat),
+                timeText(entry.time),
                 HasAppointmentLength(a.Length) ? AppointmentLengthText(a.Length) : QString(),
                 a.Name, AppointmentKindText(a.Type), a.WithWho, a.Where}
                                   .join(separator));
@@ -156,6 +132,30 @@ void writeScheduleDay(PrintDocument& doc, const TAppointmentList& list, bool inc
 }
 
 } // namespace
+
+ScheduleDay ScheduleEntriesOn(const TAppointmentList& list, TDateTime day) {
+    ScheduleDay halfHours;
+    for (int i = 0; i < list.count(); ++i) {
+        const TAppointment& appointment = list.at(i);
+        QList<TDateTime> occurrences;
+        try {
+            occurrences = OccursOn(appointment, day);
+        } catch (const ConversionError&) {
+            continue; // a hand-edited date that cannot be formed is on no day
+        }
+        for (TDateTime occurrence : occurrences) {
+            const qint64 time = msecsOfDay(occurrence);
+            const int slot = int(time / (30 * kMsecsPerMinute));
+            if (slot >= 0 && slot < int(halfHours.size()))
+                halfHours[std::size_t(slot)].push_back({time, &appointment});
+        }
+    }
+    for (std::vector<ScheduleEntry>& entries : halfHours)
+        std::stable_sort(
+            entries.begin(), entries.end(),
+            [](const ScheduleEntry& a, const ScheduleEntry& b) { return a.time < b.time; });
+    return halfHours;
+}
 
 void AddAppointment(PrintDocument& doc, const TAppointment& appointment, bool first, bool continued,
                     bool last) {

@@ -2,7 +2,21 @@
 
 #include "appointments/Appointment.h"
 
+#include <array>
+#include <vector>
+
 class PrintDocument;
+
+// One appointment in the schedule of a day: where its occurrence starts (milliseconds into the
+// day) and which appointment it is.
+struct ScheduleEntry {
+    qint64 time = 0;
+    const TAppointment* appointment = nullptr;
+};
+// The day's occurrences in its 48 half hours, each half hour in time order (two at the same time
+// keep the list's order). Appointments whose date cannot be formed are on no day.
+using ScheduleDay = std::array<std::vector<ScheduleEntry>, 48>;
+ScheduleDay ScheduleEntriesOn(const TAppointmentList& list, TDateTime day);
 
 // One appointment on paper: its name as a title, a grey band with "With", "Where", "Type",
 // "Next" (and "Until" when it has a length), then its notes. Each item after the first starts

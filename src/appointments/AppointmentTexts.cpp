@@ -89,27 +89,6 @@ int NextAppointmentSortColumn(int state, int clickedColumn) {
     return state < 0 ? -clickedColumn : clickedColumn;
 }
 
-QString OccurrenceSortText(TDateTime occurrence) {
-    return QString::number(occurrence, 'f', 10);
-}
-
-QString AppointmentSortKey(const TAppointment& appointment, TDateTime occurrence, int column) {
-    switch (column) {
-    case ColTime:
-        return OccurrenceSortText(occurrence);
-    case ColName:
-        return appointment.Name;
-    case ColType:
-        return AppointmentKindText(appointment.Type);
-    case ColWith:
-        return appointment.WithWho;
-    case ColWhere:
-        return appointment.Where;
-    default:
-        return QString();
-    }
-}
-
 QStringList AppointmentDescriptionLines(const QString& description) {
     QStringList lines;
     qsizetype start = 0;

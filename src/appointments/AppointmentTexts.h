@@ -32,11 +32,6 @@ int AppointmentColumnInitialWidth(int column);
 // The sort state after a click on the 1-based column: the same column turns the direction round,
 // another keeps the direction.
 int NextAppointmentSortColumn(int state, int clickedColumn);
-// The sort key of a column (occurrence, name, type, with, where); empty for "To", which has none.
-// Keys compare character by character, letter case counting.
-QString AppointmentSortKey(const TAppointment& appointment, TDateTime occurrence, int column);
-// The occurrence as the sort compares it: fixed-point text with 10 decimals.
-QString OccurrenceSortText(TDateTime occurrence);
 
 // The notes split into printed lines: CR LF or LF CR pairs part lines; a line break at the very
 // end starts no further line.

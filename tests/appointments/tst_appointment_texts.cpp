@@ -60,7 +60,6 @@ private slots:
     void descriptionLines();
     void sortColumnAfterClick_data();
     void sortColumnAfterClick();
-    void sortKeys();
     void impossibleDates();
 };
 
@@ -191,20 +190,6 @@ void TestAppointmentTexts::sortColumnAfterClick() {
     QFETCH(int, clicked);
     QFETCH(int, after);
     QCOMPARE(NextAppointmentSortColumn(state, clicked), after);
-}
-
-void TestAppointmentTexts::sortKeys() {
-    const TAppointment a = dentist(WorkDaily, QStringLiteral("09:00"), 0);
-    const TDateTime o = at("2024-05-10 09:00");
-    QCOMPARE(AppointmentSortKey(a, o, ColTime), QString::number(o, 'f', 10));
-    QCOMPARE(AppointmentSortKey(a, o, ColTo), QString());
-    QCOMPARE(AppointmentSortKey(a, o, ColName), QStringLiteral("Dentist"));
-    QCOMPARE(AppointmentSortKey(a, o, ColType), QStringLiteral("Daily (Mo-Fr)"));
-    QCOMPARE(AppointmentSortKey(a, o, ColWith), QStringLiteral("Dr. Molar"));
-    QCOMPARE(AppointmentSortKey(a, o, ColWhere), QStringLiteral("Main St. 5"));
-    // The fixed-point text sorts as the moments do.
-    QVERIFY(OccurrenceSortText(at("2024-05-09 23:59")) <
-            OccurrenceSortText(at("2024-05-10 00:00")));
 }
 
 // An appointment whose date cannot be formed (only a hand-edited file holds one) stays

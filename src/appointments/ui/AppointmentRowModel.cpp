@@ -1,5 +1,6 @@
 #include "appointments/ui/AppointmentRowModel.h"
 
+#include "alarms/ScheduleRule.h"
 #include "appointments/AppointmentFile.h"
 #include "appointments/AppointmentTexts.h"
 
@@ -29,23 +30,37 @@ void AppointmentRowModel::Refill(std::vector<AppointmentRow> rows, bool allView,
     emit headerDataChanged(Qt::Horizontal, 0, 0);
 }
 
-void AppointmentRowModel::makeTexts(Row& row, const Formats& formats) const {
+const QString& AppointmentRowModel::Formats::timeText(TDateTime moment) {
+    // Occurrences fall on whole minutes.
+    const int minute = int((ToMsecs(FractionOf(moment)) / kMsecsPerMinute) % 1440);
+    QString& text = times[std::size_t(minute)];
+    if (text.isNull())
+        text = locale.toString(QTime(minute / 60, minute % 60), time);
+    return text;
+}
+
+const QString& AppointmentRowModel::Formats::dateText(TDateTime moment) {
+    const qint64 day = qint64(DateOf(moment));
+    auto found = dates.find(day);
+    if (found == dates.end())
+        found = dates.insert(day, locale.toString(ToQDate(moment), date));
+    return *found;
+}
+
+void AppointmentRowModel::makeTexts(Row& row, Formats& formats) const {
     const TAppointment& a = *row.row.record;
     const TDateTime o = row.row.occurrence;
     if (o != 0) {
-        const QDateTime at = ToQDateTime(o);
-        row.texts[ColTime] = formats.locale.toString(at.time(), formats.time);
-        if (m_allView)
-            row.texts[ColTime] = formats.locale.toString(at.date(), formats.date) +
-                                 QStringLiteral(", ") + row.texts[ColTime];
+        row.texts[ColTime] = m_allView
+                                 ? formats.dateText(o) + QStringLiteral(", ") + formats.timeText(o)
+                                 : formats.timeText(o);
+        if (HasAppointmentLength(a.Length))
+            row.texts[ColTo] = formats.timeText(o + a.Length);
     }
-    if (o != 0 && HasAppointmentLength(a.Length))
-        row.texts[ColTo] = formats.locale.toString(ToQTime(FractionOf(o + a.Length)), formats.time);
     row.texts[ColName] = a.Name;
     row.texts[ColType] = AppointmentKindText(a.Type);
     row.texts[ColWith] = a.WithWho;
     row.texts[ColWhere] = a.Where;
-    row.sortTime = OccurrenceSortText(o);
 }
 
 TAppointment* AppointmentRowModel::Record(int row) const {
@@ -93,7 +108,9 @@ bool AppointmentRowModel::RowLessThan(int left, int right, int column) const {
     const Row& b = m_rows[std::size_t(right)];
     switch (column) {
     case ColTime:
-        return a.sortTime < b.sortTime;
+        // The moments themselves: the same order as their fixed-point texts, without making
+        // a text per row.
+        return a.row.occurrence < b.row.occurrence;
     case ColName:
     case ColType:
     case ColWith:

@@ -3,6 +3,7 @@
 #include "appointments/AppointmentRows.h"
 #include "pages/ui/ItemListModel.h"
 
+#include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QPixmap>
@@ -45,15 +46,20 @@ private:
     struct Row {
         AppointmentRow row;
         QString texts[6];
-        QString sortTime;
         bool reminder = false;
     };
+    // The texts of times and dates, each made once per refill: thousands of rows share a few
+    // hundred dates and at most 1440 times of day.
     struct Formats {
         QLocale locale;
         QString time;
         QString date;
+        std::vector<QString> times = std::vector<QString>(1440);
+        QHash<qint64, QString> dates;
+        const QString& timeText(TDateTime moment);
+        const QString& dateText(TDateTime moment);
     };
-    void makeTexts(Row& row, const Formats& formats) const;
+    void makeTexts(Row& row, Formats& formats) const;
 
     std::vector<Row> m_rows;
     bool m_allView = false;
