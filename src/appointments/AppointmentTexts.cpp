@@ -79,7 +79,8 @@ QString AppointmentColumnCaption(int column, bool allView) {
 }
 
 int AppointmentColumnInitialWidth(int column) {
-    static constexpr int widths[AppointmentColumnCount] = {60, 60, 100, 75, 100, 100};
+    // The first column has room for the alarm picture and a time.
+    static constexpr int widths[AppointmentColumnCount] = {85, 60, 100, 75, 100, 100};
     return column >= 0 && column < AppointmentColumnCount ? widths[column] : 80;
 }
 
