@@ -6,3 +6,8 @@ foreach(appointments_test tst_appointment_file tst_occurrences tst_reminder_alar
         target_link_libraries(${appointments_test} PRIVATE dorvane_test_ui_support)
     endif()
 endforeach()
+# The mail goes to the mail tests' own SMTP server.
+if(TARGET tst_appointment_mail)
+    target_sources(tst_appointment_mail PRIVATE ${PROJECT_SOURCE_DIR}/tests/mail/smtp_support.cpp)
+    target_include_directories(tst_appointment_mail PRIVATE ${PROJECT_SOURCE_DIR}/tests/mail)
+endif()
