@@ -2,6 +2,7 @@
 #include "shell_support.h"
 
 #include "alarms/ui/TAlarmsPage.h"
+#include "appointments/ui/TAppointmentsPage.h"
 #include "notes/ui/TNotesPage.h"
 #include "pages/ui/Artwork.h"
 #include "pages/ui/TDorvanePage.h"
@@ -124,7 +125,7 @@ private slots:
         QVERIFY(qobject_cast<TAlarmsPage*>(window.PageContents(PageHost::Alarms)));
         QVERIFY(qobject_cast<TNotesPage*>(window.PageContents(PageHost::Notes)));
         QVERIFY(qobject_cast<KeptSortColumn*>(window.PageContents(PageHost::Tasks)));
-        QVERIFY(qobject_cast<KeptSortColumn*>(window.PageContents(PageHost::Appointments)));
+        QVERIFY(qobject_cast<TAppointmentsPage*>(window.PageContents(PageHost::Appointments)));
         QCOMPARE(window.PageContents(PageHost::Home), nullptr);
         QCOMPARE(&window.PageContents(PageHost::Alarms)->Host(), &window.Host());
 
@@ -132,8 +133,8 @@ private slots:
         for (QAction* action : window.menuBar()->actions())
             if (action->menu())
                 menus << action->menu()->objectName();
-        QCOMPARE(menus,
-                 (QStringList{"mnuFile", "mnuView", "mnuGo", "mnuAlarms", "mnuNotes", "mnuHelp"}));
+        QCOMPARE(menus, (QStringList{"mnuFile", "mnuView", "mnuGo", "mnuAlarms", "mnuAppointments",
+                                     "mnuNotes", "mnuHelp"}));
         // A page's menu placed later still goes to its place.
         auto* tasks = new QMenu(QStringLiteral("&Tasks"));
         tasks->setObjectName(QStringLiteral("mnuTasks"));
@@ -143,7 +144,7 @@ private slots:
             if (action->menu())
                 menus << action->menu()->objectName();
         QCOMPARE(menus, (QStringList{"mnuFile", "mnuView", "mnuGo", "mnuTasks", "mnuAlarms",
-                                     "mnuNotes", "mnuHelp"}));
+                                     "mnuAppointments", "mnuNotes", "mnuHelp"}));
         QCOMPARE(tasks->parent(), &window);
     }
 
