@@ -143,3 +143,23 @@ bool UpdateReminderAlarm(TAlarmList& list, const TAppointment& appointment, int 
 bool DeleteReminderAlarm(TAlarmList& list, const TAppointment& appointment) {
     return DeleteLinkedAlarm(list, SourceAppointment, appointment.UniqueID);
 }
+
+bool CreateReminderAlarm(AlarmStore& alarms, const TAppointment& appointment, int minutesBefore) {
+    return AppendLinkedAlarm(alarms, [&](TAlarm& alarm) {
+        linkToAppointment(alarm, appointment);
+        alarm.StartFrom = appointment.StartFrom;
+        FillReminderSchedule(appointment, alarm, minutesBefore);
+    });
+}
+
+bool UpdateReminderAlarm(AlarmStore& alarms, const TAppointment& appointment, int minutesBefore) {
+    return RefillLinkedAlarm(alarms, FindReminderAlarm(alarms.List(), appointment),
+                             [&](TAlarm& alarm) {
+                                 linkToAppointment(alarm, appointment);
+                                 FillReminderSchedule(appointment, alarm, minutesBefore);
+                             });
+}
+
+bool DeleteReminderAlarm(AlarmStore& alarms, const TAppointment& appointment) {
+    return DeleteLinkedAlarm(alarms, SourceAppointment, appointment.UniqueID);
+}

@@ -30,3 +30,9 @@ bool UpdateReminderAlarm(TAlarmList& list, const TAppointment& appointment, int 
 
 // Deletes the reminder, whatever actions it holds. Returns false when there was none.
 bool DeleteReminderAlarm(TAlarmList& list, const TAppointment& appointment);
+
+// The same on the alarm store, which tells the Alarms page and the alarm scheduler (what the
+// editor and the Appointments page use).
+bool CreateReminderAlarm(AlarmStore& alarms, const TAppointment& appointment, int minutesBefore);
+bool UpdateReminderAlarm(AlarmStore& alarms, const TAppointment& appointment, int minutesBefore);
+bool DeleteReminderAlarm(AlarmStore& alarms, const TAppointment& appointment);

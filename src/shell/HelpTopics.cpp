@@ -31,6 +31,7 @@ QString TopicUrl(int context) {
         {290, QStringLiteral("wizard.html")},
         {300, QStringLiteral("confirmation.html")},
         {320, QStringLiteral("tasks.html#editor")},
+        {330, QStringLiteral("appointments.html#editor")},
         {350, QStringLiteral("options.html")},
         {360, QStringLiteral("options.html#headers")},
         {370, QStringLiteral("options.html#email")},

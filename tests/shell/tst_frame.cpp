@@ -2,6 +2,7 @@
 #include "shell_support.h"
 
 #include "alarms/ui/TAlarmsPage.h"
+#include "appointments/ui/TAppointmentsPage.h"
 #include "notes/ui/TNotesPage.h"
 #include "pages/ui/Artwork.h"
 #include "pages/ui/TDorvanePage.h"
@@ -125,7 +126,7 @@ private slots:
         QVERIFY(qobject_cast<TAlarmsPage*>(window.PageContents(PageHost::Alarms)));
         QVERIFY(qobject_cast<TNotesPage*>(window.PageContents(PageHost::Notes)));
         QVERIFY(qobject_cast<TTasksPage*>(window.PageContents(PageHost::Tasks)));
-        QVERIFY(qobject_cast<KeptSortColumn*>(window.PageContents(PageHost::Appointments)));
+        QVERIFY(qobject_cast<TAppointmentsPage*>(window.PageContents(PageHost::Appointments)));
         QCOMPARE(window.PageContents(PageHost::Home), nullptr);
         QCOMPARE(&window.PageContents(PageHost::Alarms)->Host(), &window.Host());
 
@@ -134,18 +135,18 @@ private slots:
             if (action->menu())
                 menus << action->menu()->objectName();
         QCOMPARE(menus, (QStringList{"mnuFile", "mnuView", "mnuGo", "mnuTasks", "mnuAlarms",
-                                     "mnuNotes", "mnuHelp"}));
+                                     "mnuAppointments", "mnuNotes", "mnuHelp"}));
         // A page's menu placed later still goes to its place.
-        auto* appointments = new QMenu(QStringLiteral("&Appointments"));
-        appointments->setObjectName(QStringLiteral("mnuAppointments"));
-        window.Host().PlaceMenu(PageHost::Appointments, appointments, 230);
+        auto* calendar = new QMenu(QStringLiteral("&Calendar"));
+        calendar->setObjectName(QStringLiteral("mnuCalendar"));
+        window.Host().PlaceMenu(PageHost::Calendar, calendar, 250);
         menus.clear();
         for (QAction* action : window.menuBar()->actions())
             if (action->menu())
                 menus << action->menu()->objectName();
         QCOMPARE(menus, (QStringList{"mnuFile", "mnuView", "mnuGo", "mnuTasks", "mnuAlarms",
-                                     "mnuAppointments", "mnuNotes", "mnuHelp"}));
-        QCOMPARE(appointments->parent(), &window);
+                                     "mnuAppointments", "mnuCalendar", "mnuNotes", "mnuHelp"}));
+        QCOMPARE(calendar->parent(), &window);
     }
 
     void f1OpensTheTopicOfWhatHasTheFocus_data() {

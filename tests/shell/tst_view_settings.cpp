@@ -2,6 +2,7 @@
 #include "shell_support.h"
 
 #include "alarms/ui/TAlarmsPage.h"
+#include "appointments/ui/TAppointmentsPage.h"
 #include "notes/ui/TNotesPage.h"
 #include "pages/ui/TDorvanePage.h"
 #include "shell/ui/KeptSortColumn.h"
@@ -50,7 +51,7 @@ QString stateOf(TfrmDorvane& window, const QString& key) {
             qobject_cast<TTasksPage*>(window.PageContents(PageHost::Tasks))->SortColumn());
     if (key == QLatin1String("Appointments/AppointmentsSortCol"))
         return QString::number(
-            qobject_cast<KeptSortColumn*>(window.PageContents(PageHost::Appointments))
+            qobject_cast<TAppointmentsPage*>(window.PageContents(PageHost::Appointments))
                 ->SortColumn());
     if (key == QLatin1String("Alarms/AlarmsSortCol"))
         return QString::number(

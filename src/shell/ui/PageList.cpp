@@ -1,6 +1,7 @@
 #include "shell/ui/PageList.h"
 
 #include "alarms/ui/TAlarmsPage.h"
+#include "appointments/ui/TAppointmentsPage.h"
 #include "news/ui/TNewsPage.h"
 #include "notes/ui/TNotesPage.h"
 #include "tasks/ui/TTasksPage.h"
@@ -19,6 +20,7 @@ const std::vector<PageFactory>& PageFactories() {
     static const std::vector<PageFactory> factories = {
         {PageHost::Tasks, &make<TTasksPage>},
         {PageHost::Alarms, &make<TAlarmsPage>},
+        {PageHost::Appointments, &make<TAppointmentsPage>},
         {PageHost::Notes, &make<TNotesPage>},
         {PageHost::News, &make<TNewsPage>},
     };
