@@ -11,7 +11,10 @@
 #include <QStringList>
 #include <QTime>
 
+#include <QHash>
+
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <vector>
 
@@ -40,6 +43,16 @@ struct Entry {
     TDateTime moment; // the occurrence, for appointments and alarms
 };
 
+// An occurrence's key is its time of day with 10 decimals, then the identifier: held as the
+// number those decimals make, which sorts as the text would without writing it for every one
+// of thousands of hourly occurrences.
+template <class T>
+struct TimedEntry {
+    qint64 time;
+    const T* item;
+    TDateTime moment;
+};
+
 template <class T>
 void sortByKey(std::vector<Entry<T>>& entries) {
     std::stable_sort(entries.begin(), entries.end(), [](const Entry<T>& a, const Entry<T>& b) {
@@ -52,9 +65,8 @@ QString hexKey(qint32 value) {
     return QString::number(quint32(value), 16).toUpper().rightJustified(2, u'0');
 }
 
-// The time of day of an occurrence, 10 decimals and a point: it sorts as text.
-QString timeKey(TDateTime moment) {
-    return QString::number(FractionOf(moment), 'f', 10);
+qint64 timeKey(TDateTime moment) {
+    return qint64(std::llround(FractionOf(moment) * 1e10));
 }
 
 class Composer {
@@ -88,8 +100,15 @@ public:
     QString LongTime(TDateTime value) const {
         return m_formats.Locale.toString(ToQTime(FractionOf(value)), m_formats.LongTime);
     }
-    QString ShortTime(TDateTime value) const {
-        return m_formats.Locale.toString(ToQTime(FractionOf(value)), m_formats.Time);
+    // Occurrences fall on whole minutes, and an hourly item repeats the same few: each time is
+    // written once.
+    const QString& ShortTime(TDateTime value) {
+        const QTime time = ToQTime(FractionOf(value));
+        auto found = m_times.constFind(time.msecsSinceStartOfDay());
+        if (found == m_times.constEnd())
+            found = m_times.insert(time.msecsSinceStartOfDay(),
+                                   m_formats.Locale.toString(time, m_formats.Time));
+        return *found;
     }
 
 private:
@@ -97,6 +116,7 @@ private:
     const ScheduleFormats& m_formats;
     bool m_anything = false;
     int m_style = Plain;
+    QHash<int, QString> m_times;
 };
 
 // Important tasks and notes are written in red.
@@ -186,8 +206,8 @@ QList<TDateTime> occurrencesOn(quint8 type, TDateTime day, Next&& next) {
 
 // Appointments and alarms share the keys (time of day, then identifier) and the StartFrom rule.
 template <class T, class Next>
-std::vector<Entry<T>> timedEntries(const ItemList<T>& list, TDateTime day, Next&& next) {
-    std::vector<Entry<T>> entries;
+std::vector<TimedEntry<T>> timedEntries(const ItemList<T>& list, TDateTime day, Next&& next) {
+    std::vector<TimedEntry<T>> entries;
     for (int i = 0; i < list.count(); ++i) {
         const T& item = list.at(i);
         if (item.StartFrom > 0 && day < DateOf(item.StartFrom))
@@ -196,13 +216,18 @@ std::vector<Entry<T>> timedEntries(const ItemList<T>& list, TDateTime day, Next&
             const QList<TDateTime> moments =
                 occurrencesOn(item.Type, day, [&](TDateTime moment) { return next(item, moment); });
             for (TDateTime moment : moments)
-                entries.push_back({timeKey(moment) + QChar(1) + item.UniqueID, &item, moment});
+                entries.push_back({timeKey(moment), &item, moment});
         } catch (const std::exception&) {
             // A schedule that cannot be worked out (an impossible date from a hand-edited file)
             // leaves that one item out.
         }
     }
-    sortByKey(entries);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const TimedEntry<T>& a, const TimedEntry<T>& b) {
+                         if (a.time != b.time)
+                             return a.time < b.time;
+                         return a.item->UniqueID.compare(b.item->UniqueID, Qt::CaseInsensitive) < 0;
+                     });
     return entries;
 }
 
@@ -213,7 +238,7 @@ void addAppointments(Composer& c, const TAppointmentList& list, TDateTime day) {
     if (entries.empty())
         return;
     c.Heading(ScheduleImage::Appointments);
-    for (const Entry<TAppointment>& entry : entries) {
+    for (const TimedEntry<TAppointment>& entry : entries) {
         const TAppointment& a = *entry.item;
         c.StartItem(ItemWords);
         c.Text(QStringLiteral("At %1, ").arg(c.ShortTime(entry.moment)));
@@ -241,7 +266,7 @@ void addAlarms(Composer& c, const TAlarmList& list, TDateTime day) {
     if (entries.empty())
         return;
     c.Heading(ScheduleImage::Alarms);
-    for (const Entry<TAlarm>& entry : entries) {
+    for (const TimedEntry<TAlarm>& entry : entries) {
         const TAlarm& alarm = *entry.item;
         c.StartItem(ItemWords);
         c.Text(QStringLiteral("At %1, alarm: ").arg(c.ShortTime(entry.moment)));
@@ -294,7 +319,7 @@ void addNotes(Composer& c, const TNoteList& list, TDateTime day) {
 } // namespace
 
 const ScheduleStyle& ScheduleStyleOf(int style) {
-    return Styles[style >= 0 && style < kScheduleStyleCount ? style : 0];
+    return Styles[ScheduleStyleIndex(style)];
 }
 
 QString ScheduleTimeFormat(const QString& shortTimeFormat) {

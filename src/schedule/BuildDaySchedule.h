@@ -58,8 +58,12 @@ struct ScheduleStyle {
     bool Italic;
     bool Underline;
 };
-const ScheduleStyle& ScheduleStyleOf(int style);
 constexpr int kScheduleStyleCount = 8;
+// A style number within the style sheet (an unknown one is the plain style 0).
+constexpr int ScheduleStyleIndex(int style) {
+    return style >= 0 && style < kScheduleStyleCount ? style : 0;
+}
+const ScheduleStyle& ScheduleStyleOf(int style);
 
 extern const QString kFreeDaySentence;
 

@@ -42,16 +42,20 @@ void FillScheduleDocument(QTextDocument& document, const DaySchedule& schedule,
     frame.setRightMargin(5);
     document.rootFrame()->setFrameFormat(frame);
 
+    QTextCharFormat formats[kScheduleStyleCount];
+    for (int style = 0; style < kScheduleStyleCount; ++style)
+        formats[style] = ScheduleCharFormat(style);
+
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     bool first = true;
     for (const ScheduleLine& line : schedule.Lines()) {
         if (!first)
-            cursor.insertBlock(QTextBlockFormat(), ScheduleCharFormat(0));
+            cursor.insertBlock(QTextBlockFormat(), formats[0]);
         first = false;
         for (const SchedulePiece& piece : line.Pieces) {
             if (!piece.IsPicture()) {
-                cursor.insertText(piece.Text, ScheduleCharFormat(piece.Style));
+                cursor.insertText(piece.Text, formats[ScheduleStyleIndex(piece.Style)]);
             } else if (piece.Picture < pictures.size()) {
                 QTextImageFormat image;
                 image.setName(pictureName(piece.Picture));

@@ -2,6 +2,8 @@
 
 #include "alarms/ui/TAlarmsPage.h"
 #include "notes/ui/TNotesPage.h"
+#include "schedule/ui/TCalendarPage.h"
+#include "schedule/ui/THomePage.h"
 
 namespace {
 
@@ -17,6 +19,8 @@ const std::vector<PageFactory>& PageFactories() {
     static const std::vector<PageFactory> factories = {
         {PageHost::Alarms, &make<TAlarmsPage>},
         {PageHost::Notes, &make<TNotesPage>},
+        {PageHost::Home, &make<THomePage>},
+        {PageHost::Calendar, &make<TCalendarPage>},
     };
     return factories;
 }
