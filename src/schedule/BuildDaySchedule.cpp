@@ -100,15 +100,8 @@ public:
     QString LongTime(TDateTime value) const {
         return m_formats.Locale.toString(ToQTime(FractionOf(value)), m_formats.LongTime);
     }
-    // Occurrences fall on whole minutes, and an hourly item repeats the same few: each time is
-    // written once.
-    const QString& ShortTime(TDateTime value) {
-        const QTime time = ToQTime(FractionOf(value));
-        auto found = m_times.constFind(time.msecsSinceStartOfDay());
-        if (found == m_times.constEnd())
-            found = m_times.insert(time.msecsSinceStartOfDay(),
-                                   m_formats.Locale.toString(time, m_formats.Time));
-        return *found;
+    QString ShortTime(TDateTime value) const {
+        return m_formats.Locale.toString(ToQTime(FractionOf(value)), m_formats.Time);
     }
 
 private:
@@ -116,7 +109,6 @@ private:
     const ScheduleFormats& m_formats;
     bool m_anything = false;
     int m_style = Plain;
-    QHash<int, QString> m_times;
 };
 
 // Important tasks and notes are written in red.
@@ -231,6 +223,63 @@ std::vector<TimedEntry<T>> timedEntries(const ItemList<T>& list, TDateTime day, 
     return entries;
 }
 
+// The words after an appointment's name, the same for each of its occurrences.
+QString appointmentWords(const TAppointment& a) {
+    QString words =
+        a.Name.isEmpty() ? QStringLiteral("appointment ") : QStringLiteral(" : appointment ");
+    if (!a.WithWho.isEmpty())
+        words += QStringLiteral("with ") + a.WithWho + u' ';
+    if (!a.Where.isEmpty())
+        words += QStringLiteral("in ") + a.Where + u' ';
+    words += QStringLiteral(". ");
+    if (ShowsOccurrenceEnd(a)) {
+        const qint64 minutes = ToMsecs(a.Length) / kMsecsPerMinute;
+        words += QStringLiteral("Estimated length is %1h %2m . ")
+                     .arg(minutes / 60)
+                     .arg(minutes % 60, 2, 10, QChar(u'0'));
+    }
+    return words;
+}
+
+QString alarmWords(const TAlarm& alarm) {
+    static constexpr std::pair<quint8, const char*> actions[] = {{MethodPopup, "Popup"},
+                                                                 {MethodSound, "Sound"},
+                                                                 {MethodEMail, "E-Mail"},
+                                                                 {MethodRun, "Run Application"}};
+    QStringList names;
+    for (const auto& [bit, name] : actions)
+        if (alarm.Methods & bit)
+            names << QLatin1String(name);
+    if (names.isEmpty())
+        return QStringLiteral(". This alarm has no actions set. You should check this out, as "
+                              "you won't be notified of this alarm.");
+    return QStringLiteral(". Following actions to be taken: ") + names.join(QStringLiteral(", ")) +
+           QStringLiteral(". ");
+}
+
+// One paragraph per occurrence: "At <time>" and the lead-in, the name, then the item's words,
+// written once per item however often it occurs (an hourly one 24 times).
+template <class T, class Words>
+void addTimed(Composer& c, const std::vector<TimedEntry<T>>& entries, const QString& leadIn,
+              Words&& wordsOf) {
+    QHash<const T*, QString> words;
+    QHash<int, QString> leadIns;
+    for (const TimedEntry<T>& entry : entries) {
+        const T& item = *entry.item;
+        auto found = words.constFind(&item);
+        if (found == words.constEnd())
+            found = words.insert(&item, wordsOf(item));
+        const int time = ToQTime(FractionOf(entry.moment)).msecsSinceStartOfDay();
+        auto at = leadIns.constFind(time);
+        if (at == leadIns.constEnd())
+            at = leadIns.insert(time, leadIn.arg(c.ShortTime(entry.moment)));
+        c.StartItem(ItemWords);
+        c.Text(*at);
+        c.Name(item.Name, Plain);
+        c.Text(*found);
+    }
+}
+
 void addAppointments(Composer& c, const TAppointmentList& list, TDateTime day) {
     const auto entries = timedEntries(list, day, [](const TAppointment& a, TDateTime moment) {
         return NextOccurrence(a, moment);
@@ -238,26 +287,7 @@ void addAppointments(Composer& c, const TAppointmentList& list, TDateTime day) {
     if (entries.empty())
         return;
     c.Heading(ScheduleImage::Appointments);
-    for (const TimedEntry<TAppointment>& entry : entries) {
-        const TAppointment& a = *entry.item;
-        c.StartItem(ItemWords);
-        c.Text(QStringLiteral("At %1, ").arg(c.ShortTime(entry.moment)));
-        c.Name(a.Name, Plain);
-        if (!a.Name.isEmpty())
-            c.Text(QStringLiteral(" : "));
-        c.Text(QStringLiteral("appointment "));
-        if (!a.WithWho.isEmpty())
-            c.Text(QStringLiteral("with ") + a.WithWho + u' ');
-        if (!a.Where.isEmpty())
-            c.Text(QStringLiteral("in ") + a.Where + u' ');
-        c.Text(QStringLiteral(". "));
-        if (ShowsOccurrenceEnd(a)) {
-            const qint64 minutes = ToMsecs(a.Length) / kMsecsPerMinute;
-            c.Text(QStringLiteral("Estimated length is %1h %2m . ")
-                       .arg(minutes / 60)
-                       .arg(minutes % 60, 2, 10, QChar(u'0')));
-        }
-    }
+    addTimed(c, entries, QStringLiteral("At %1, "), appointmentWords);
 }
 
 void addAlarms(Composer& c, const TAlarmList& list, TDateTime day) {
@@ -266,28 +296,7 @@ void addAlarms(Composer& c, const TAlarmList& list, TDateTime day) {
     if (entries.empty())
         return;
     c.Heading(ScheduleImage::Alarms);
-    for (const TimedEntry<TAlarm>& entry : entries) {
-        const TAlarm& alarm = *entry.item;
-        c.StartItem(ItemWords);
-        c.Text(QStringLiteral("At %1, alarm: ").arg(c.ShortTime(entry.moment)));
-        c.Name(alarm.Name, Plain);
-        c.Text(QStringLiteral(". "));
-        static constexpr std::pair<quint8, const char*> actions[] = {
-            {MethodPopup, "Popup"},
-            {MethodSound, "Sound"},
-            {MethodEMail, "E-Mail"},
-            {MethodRun, "Run Application"}};
-        QStringList names;
-        for (const auto& [bit, name] : actions)
-            if (alarm.Methods & bit)
-                names << QLatin1String(name);
-        if (!names.isEmpty())
-            c.Text(QStringLiteral("Following actions to be taken: ") +
-                   names.join(QStringLiteral(", ")) + QStringLiteral(". "));
-        else
-            c.Text(QStringLiteral("This alarm has no actions set. You should check this out, "
-                                  "as you won't be notified of this alarm."));
-    }
+    addTimed(c, entries, QStringLiteral("At %1, alarm: "), alarmWords);
 }
 
 void addNotes(Composer& c, const TNoteList& list, TDateTime day) {

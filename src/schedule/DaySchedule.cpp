@@ -17,6 +17,12 @@ ScheduleLine& DaySchedule::current() {
 }
 
 void DaySchedule::AddLine(const QString& text, int style) {
+    if (!text.contains(u'\n') && !text.contains(u'\r')) {
+        m_lines.append(ScheduleLine());
+        m_lines.last().Pieces.reserve(4);
+        m_lines.last().Pieces.append({text, style, -1});
+        return;
+    }
     // Whatever ends a line (CR LF, LF, CR) starts the next one.
     QString unified = text;
     unified.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
@@ -27,7 +33,8 @@ void DaySchedule::AddLine(const QString& text, int style) {
 }
 
 void DaySchedule::AddText(const QString& text, int style) {
-    current().Pieces.append({text, style, -1});
+    if (!text.isEmpty())
+        current().Pieces.append({text, style, -1});
 }
 
 void DaySchedule::AddPicture(ScheduleImage picture, bool newLine) {

@@ -9,6 +9,8 @@
 #include <QTextImageFormat>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 QString pictureName(int picture) {
@@ -30,41 +32,61 @@ QTextCharFormat ScheduleCharFormat(int style) {
     return format;
 }
 
-void FillScheduleDocument(QTextDocument& document, const DaySchedule& schedule,
-                          const SchedulePictures& pictures) {
+void StartScheduleDocument(QTextDocument& document, const SchedulePictures& pictures) {
     document.clear();
     document.setUndoRedoEnabled(false);
-    for (int i = 0; i < pictures.size(); ++i)
+    for (int i = 0; i < pictures.size(); ++i) {
         document.addResource(QTextDocument::ImageResource, QUrl(pictureName(i)), pictures[i]);
-
+    }
     QTextFrameFormat frame = document.rootFrame()->frameFormat();
     frame.setLeftMargin(5);
     frame.setRightMargin(5);
     document.rootFrame()->setFrameFormat(frame);
+}
 
+void AppendScheduleLines(QTextDocument& document, const DaySchedule& schedule, qsizetype from,
+                         qsizetype to) {
     QTextCharFormat formats[kScheduleStyleCount];
     for (int style = 0; style < kScheduleStyleCount; ++style)
         formats[style] = ScheduleCharFormat(style);
 
+    // The pictures the document was given (an empty size: none).
+    QSize sizes[int(ScheduleImage::Bullet) + 1];
+    for (int i = 0; i <= int(ScheduleImage::Bullet); ++i)
+        sizes[i] = document.resource(QTextDocument::ImageResource, QUrl(pictureName(i)))
+                       .value<QImage>()
+                       .size();
+
     QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();
-    bool first = true;
-    for (const ScheduleLine& line : schedule.Lines()) {
-        if (!first)
+    to = std::min(to, schedule.Lines().size());
+    for (qsizetype i = from; i < to; ++i) {
+        // The first line goes into the empty document's one block.
+        if (i > 0)
             cursor.insertBlock(QTextBlockFormat(), formats[0]);
-        first = false;
-        for (const SchedulePiece& piece : line.Pieces) {
+        for (const SchedulePiece& piece : schedule.Lines()[i].Pieces) {
             if (!piece.IsPicture()) {
                 cursor.insertText(piece.Text, formats[ScheduleStyleIndex(piece.Style)]);
-            } else if (piece.Picture < pictures.size()) {
-                QTextImageFormat image;
-                image.setName(pictureName(piece.Picture));
-                image.setWidth(pictures[piece.Picture].width());
-                image.setHeight(pictures[piece.Picture].height());
-                image.setVerticalAlignment(QTextCharFormat::AlignMiddle);
-                cursor.insertImage(image);
+                continue;
             }
+            const QSize size =
+                piece.Picture <= int(ScheduleImage::Bullet) ? sizes[piece.Picture] : QSize();
+            if (size.isEmpty())
+                continue; // no such picture
+            QTextImageFormat image;
+            image.setName(pictureName(piece.Picture));
+            image.setWidth(size.width());
+            image.setHeight(size.height());
+            image.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+            cursor.insertImage(image);
         }
     }
     cursor.endEditBlock();
+}
+
+void FillScheduleDocument(QTextDocument& document, const DaySchedule& schedule,
+                          const SchedulePictures& pictures) {
+    StartScheduleDocument(document, pictures);
+    AppendScheduleLines(document, schedule, 0, schedule.Lines().size());
 }

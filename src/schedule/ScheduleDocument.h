@@ -20,3 +20,10 @@ QTextCharFormat ScheduleCharFormat(int style);
 // 5 on the left and the right. The texts go in as plain text, never as markup.
 void FillScheduleDocument(QTextDocument& document, const DaySchedule& schedule,
                           const SchedulePictures& pictures);
+
+// The same in steps, for a view that shows the first lines of a long schedule at once and adds
+// the rest while the user goes on: start empties the document, then append adds the lines from
+// index from up to (not including) to, in order.
+void StartScheduleDocument(QTextDocument& document, const SchedulePictures& pictures);
+void AppendScheduleLines(QTextDocument& document, const DaySchedule& schedule, qsizetype from,
+                         qsizetype to);

@@ -213,16 +213,25 @@ void TestAgenda::leavesTheRunningOrganizersFilesAlone() {
             organizer.kill();
         organizer.waitForFinished();
     });
-    // Running: its loaders have rewritten every data file, and it answers on its socket.
+    // Running: its loaders have rewritten every data file (News.dat comes last), it answers on
+    // its socket, and it has stopped writing (a rewrite shows in the modification time too).
     QVERIFY(waitUntil(
         [&] {
-            return QFileInfo::exists(SingleInstance::ServerPath()) &&
-                   TestEnvironment::readFile(env.path(QStringLiteral("Alarms.dat")))
-                       .contains("[FlushCache]");
+            return TestEnvironment::readFile(env.path(QStringLiteral("News.dat")))
+                       .contains("[FlushCache]") &&
+                   SingleInstance::SendMessage(SingleInstance::HideMainWindow, 500);
         },
         30000));
-    const auto before = snapshot(env);
-    QThread::msleep(1100); // a rewrite would show in the modification time too
+    auto before = snapshot(env);
+    QVERIFY(waitUntil(
+        [&] {
+            QThread::msleep(1100);
+            const auto now = snapshot(env);
+            const bool settled = now == before;
+            before = now;
+            return settled;
+        },
+        20000));
 
     const Run run = runProgram({QStringLiteral("--agenda"), QStringLiteral("2026-03-05")});
     QCOMPARE(run.exitCode, 0);
@@ -230,7 +239,7 @@ void TestAgenda::leavesTheRunningOrganizersFilesAlone() {
     QCOMPARE(organizer.state(), QProcess::Running);
 
     const auto after = snapshot(env);
-    QCOMPARE(after.keys(), before.keys());
+    QCOMPARE(QStringList(after.keys()), QStringList(before.keys()));
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         QVERIFY2(after[it.key()].first == it.value().first, qPrintable(it.key()));
         QVERIFY2(after[it.key()].second == it.value().second, qPrintable(it.key()));

@@ -3,6 +3,8 @@
 #include "schedule/ScheduleDocument.h"
 #include "schedule/ui/ScheduleArtwork.h"
 
+#include <algorithm>
+
 TScheduleView::TScheduleView(QWidget* parent) : QTextBrowser(parent) {
     setOpenLinks(false);
     setOpenExternalLinks(false);
@@ -13,13 +15,28 @@ TScheduleView::TScheduleView(QWidget* parent) : QTextBrowser(parent) {
     look.setColor(QPalette::Text, Qt::black);
     setPalette(look);
     viewport()->setAutoFillBackground(true);
+    m_more.setInterval(0);
+    connect(&m_more, &QTimer::timeout, this, &TScheduleView::appendPart);
 }
 
 void TScheduleView::ShowSchedule(const DaySchedule& schedule) {
+    m_more.stop();
     m_schedule = schedule;
     // Filled out of sight and drawn once.
     setUpdatesEnabled(false);
-    FillScheduleDocument(*document(), schedule, ScheduleArtwork::Pictures());
+    StartScheduleDocument(*document(), ScheduleArtwork::Pictures());
+    m_filled = std::min<qsizetype>(FirstLines, m_schedule.Lines().size());
+    AppendScheduleLines(*document(), m_schedule, 0, m_filled);
     setUpdatesEnabled(true);
     viewport()->update();
+    if (m_filled < m_schedule.Lines().size())
+        m_more.start();
+}
+
+void TScheduleView::appendPart() {
+    const qsizetype to = std::min<qsizetype>(m_filled + LinesPerPart, m_schedule.Lines().size());
+    AppendScheduleLines(*document(), m_schedule, m_filled, to);
+    m_filled = to;
+    if (m_filled >= m_schedule.Lines().size())
+        m_more.stop();
 }
