@@ -25,9 +25,27 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
+
+// This thread's processor time in ms: on a machine shared with other work, wall time mostly
+// measures the others.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Processor time of the child processes that have ended, in ms.
+double childrenCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -37,6 +55,33 @@ double median(std::vector<double> values) {
 double maximum(const std::vector<double>& values) {
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
+
+struct Timing {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+
+    void print(int size, const char* what, qsizetype lines = -1) const {
+        std::printf("%-8d %-24s %10.1f %10.1f %10.1f", size, what, median(wall), maximum(wall),
+                    median(cpu));
+        if (lines >= 0)
+            std::printf(" %8lld", qlonglong(lines));
+        std::printf("\n");
+    }
+};
+
+// Wall time and this thread's processor time from its making.
+struct Stopwatch {
+    Stopwatch() {
+        timer.start();
+        cpu = threadCpuMs();
+    }
+    void stopInto(Timing& timing) const {
+        timing.wall.push_back(timer.nsecsElapsed() / 1e6);
+        timing.cpu.push_back(threadCpuMs() - cpu);
+    }
+    QElapsedTimer timer;
+    double cpu = 0;
+};
 
 QList<int> parseList(const QString& text) {
     QList<int> values;
@@ -74,7 +119,8 @@ int main(int argc, char* argv[]) {
     // every repeating item is running.
     const TDateTime firstDay = 46900;
 
-    std::printf("%-8s %-24s %12s %12s %10s\n", "items", "what", "median ms", "max ms", "lines");
+    std::printf("%-8s %-24s %10s %10s %10s %8s\n", "items", "what", "wall ms", "wall max", "cpu ms",
+                "lines");
     for (int size : sizes) {
         RecordGenerator generator(20260305);
         TTaskList tasks;
@@ -87,40 +133,36 @@ int main(int argc, char* argv[]) {
         generator.fill(notes, size);
         const ScheduleLists lists{&tasks, &appointments, &alarms, &notes};
 
-        std::vector<double> build;
-        std::vector<double> firstScreen;
-        std::vector<double> page;
+        Timing build;
+        Timing firstScreen;
+        Timing page;
         qsizetype lines = 0;
         QTextDocument document;
         for (int day = 0; day < days; ++day) {
-            QElapsedTimer timer;
-            timer.start();
+            Stopwatch watch;
             const DaySchedule schedule = BuildDaySchedule(lists, firstDay + day, {}, formats);
-            build.push_back(timer.nsecsElapsed() / 1e6);
+            watch.stopInto(build);
             lines = std::max(lines, schedule.Lines().size());
 
             // What the Calendar page does when a day is picked: build, then show the first
             // lines at once (the rest follows a part at a time between events).
-            timer.start();
+            watch = Stopwatch();
             const DaySchedule again = BuildDaySchedule(lists, firstDay + day, {}, formats);
             StartScheduleDocument(document, pictures);
             AppendScheduleLines(document, again, 0, 300);
             document.setTextWidth(800);
             document.documentLayout()->documentSize();
-            firstScreen.push_back(timer.nsecsElapsed() / 1e6);
+            watch.stopInto(firstScreen);
 
             // The whole day in the document, laid out.
-            timer.start();
+            watch = Stopwatch();
             FillScheduleDocument(document, again, pictures);
             document.documentLayout()->documentSize();
-            page.push_back(timer.nsecsElapsed() / 1e6);
+            watch.stopInto(page);
         }
-        std::printf("%-8d %-24s %12.2f %12.2f %10lld\n", size, "build one day", median(build),
-                    maximum(build), qlonglong(lines));
-        std::printf("%-8d %-24s %12.2f %12.2f\n", size, "build and first screen",
-                    median(firstScreen), maximum(firstScreen));
-        std::printf("%-8d %-24s %12.2f %12.2f\n", size, "whole day in the view", median(page),
-                    maximum(page));
+        build.print(size, "build one day", lines);
+        firstScreen.print(size, "build and first screen");
+        page.print(size, "whole day in the view");
 
         // The agenda as a program, on the same lists as data files.
         QTemporaryDir folder;
@@ -133,22 +175,23 @@ int main(int argc, char* argv[]) {
         environment.insert(QStringLiteral("DORVANE_HOME"), folder.path());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
                            folder.filePath(QStringLiteral("config")));
-        std::vector<double> agenda;
+        Timing agenda;
         for (int run = 0; run < runs; ++run) {
             QProcess process;
             process.setProcessEnvironment(environment);
             process.setStandardOutputFile(QProcess::nullDevice());
             QElapsedTimer timer;
             timer.start();
+            const double cpu = childrenCpuMs();
             process.start(QStringLiteral(DORVANE_PROGRAM),
                           {QStringLiteral("--agenda"), ToQDate(firstDay).toString(Qt::ISODate)});
             process.waitForFinished(60000);
-            agenda.push_back(timer.nsecsElapsed() / 1e6);
+            agenda.wall.push_back(timer.nsecsElapsed() / 1e6);
+            agenda.cpu.push_back(childrenCpuMs() - cpu);
             if (process.exitCode() != 0)
                 std::printf("agenda failed: %s\n", process.readAllStandardError().constData());
         }
-        std::printf("%-8d %-24s %12.2f %12.2f\n", size, "Dorvane98 --agenda", median(agenda),
-                    maximum(agenda));
+        agenda.print(size, "Dorvane98 --agenda");
     }
     return 0;
 }
