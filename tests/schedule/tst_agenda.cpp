@@ -95,6 +95,7 @@ private slots:
     void freeDay();
     void exitCodes_data();
     void exitCodes();
+    void damagedFileIsReportedAndTheRestPrinted();
     void writesNothingIntoAnEmptyFolder();
     void leavesTheRunningOrganizersFilesAlone();
 };
@@ -183,6 +184,26 @@ void TestAgenda::exitCodes() {
     }
     QVERIFY2(run.out.contains(out), qPrintable(run.out));
     QVERIFY2(run.err.contains(err), qPrintable(run.err));
+}
+
+void TestAgenda::damagedFileIsReportedAndTheRestPrinted() {
+    TestEnvironment env;
+    writeFixture();
+    // A NUL byte cuts Tasks.dat short after its first task.
+    const QString tasks = env.path(QStringLiteral("Tasks.dat"));
+    QByteArray bytes = TestEnvironment::readFile(tasks);
+    const qsizetype second = bytes.indexOf("[Task2]");
+    QVERIFY(second > 0);
+    bytes.insert(second, '\0');
+    TestEnvironment::writeFile(tasks, bytes);
+
+    const Run run = runProgram({QStringLiteral("--agenda"), QStringLiteral("2026-03-05")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(QStringLiteral("Dorvane98: ")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("NUL")), qPrintable(run.err));
+    QVERIFY(run.out.contains(QStringLiteral("Quarterly report")));
+    QVERIFY(run.out.contains(QStringLiteral("alarm: Pills")));
+    QCOMPARE(TestEnvironment::readFile(tasks), bytes);
 }
 
 void TestAgenda::writesNothingIntoAnEmptyFolder() {

@@ -12,6 +12,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTextBlock>
@@ -87,6 +88,7 @@ private slots:
     void calendarFollowsArrowKeys();
     void calendarCheckBoxes_data();
     void calendarCheckBoxes();
+    void longScheduleArrivesWhole();
 };
 
 void TestSchedulePages::homeShowsTodayWithItsPictures() {
@@ -246,6 +248,42 @@ void TestSchedulePages::calendarCheckBoxes() {
 
     QTest::mouseClick(check, Qt::LeftButton);
     QVERIFY(f.calendarText().contains(line));
+}
+
+void TestSchedulePages::longScheduleArrivesWhole() {
+    // Forty hourly appointments: 960 item lines, more than the view shows at once.
+    ScheduleFixture f;
+    for (int n = 0; n < 40; ++n)
+        f.add(Appointment(QStringLiteral("Meeting %1").arg(n), Hourly, QString::number(n)));
+    const DaySchedule day = f.build(QStringLiteral("2026-03-05"));
+    QCOMPARE(day.Lines().size(), 1 + 1 + 960);
+
+    TScheduleView view;
+    view.resize(600, 400);
+    view.show();
+    view.verticalScrollBar()->setValue(0);
+    view.ShowSchedule(day);
+    QVERIFY(view.Filling());
+    QCOMPARE(view.document()->blockCount(), TScheduleView::FirstLines);
+    QTRY_VERIFY(!view.Filling());
+    QCOMPARE(view.document()->blockCount(), day.Lines().size());
+    QStringList lines;
+    for (const ScheduleLine& line : day.Lines())
+        lines << line.Text();
+    // Pictures are one object character each in the document's text.
+    QString shown = view.document()->toPlainText();
+    shown.remove(QChar::ObjectReplacementCharacter);
+    QCOMPARE(shown, lines.join(u'\n'));
+    QCOMPARE(view.verticalScrollBar()->value(), 0);
+
+    // A day picked while a long one is still arriving replaces it; nothing of the old one follows.
+    view.ShowSchedule(day);
+    QVERIFY(view.Filling());
+    const DaySchedule free = f.build(QStringLiteral("2026-03-05"), {false, false, false, false});
+    view.ShowSchedule(free);
+    QVERIFY(!view.Filling());
+    QTest::qWait(50);
+    QCOMPARE(view.document()->blockCount(), free.Lines().size());
 }
 
 QTEST_MAIN(TestSchedulePages)

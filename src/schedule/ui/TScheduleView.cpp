@@ -3,6 +3,9 @@
 #include "schedule/ScheduleDocument.h"
 #include "schedule/ui/ScheduleArtwork.h"
 
+#include <QScrollBar>
+#include <QTextCursor>
+
 #include <algorithm>
 
 TScheduleView::TScheduleView(QWidget* parent) : QTextBrowser(parent) {
@@ -27,6 +30,9 @@ void TScheduleView::ShowSchedule(const DaySchedule& schedule) {
     StartScheduleDocument(*document(), ScheduleArtwork::Pictures());
     m_filled = std::min<qsizetype>(FirstLines, m_schedule.Lines().size());
     AppendScheduleLines(*document(), m_schedule, 0, m_filled);
+    // A new schedule is read from its top.
+    setTextCursor(QTextCursor(document()));
+    verticalScrollBar()->setValue(0);
     setUpdatesEnabled(true);
     viewport()->update();
     if (m_filled < m_schedule.Lines().size())
