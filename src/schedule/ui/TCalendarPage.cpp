@@ -53,6 +53,8 @@ TCalendarPage::TCalendarPage(PageHost& host) : HostedPage(host, PageHost::Calend
 
     gbCalendar = new QGroupBox(area);
     gbCalendar->setObjectName(QStringLiteral("gbCalendar"));
+    // The caption's long date must not hold the window wider than a small screen allows.
+    gbCalendar->setMinimumWidth(160);
     auto* inside = new QVBoxLayout(gbCalendar);
     rvCalendar = new TScheduleView(gbCalendar);
     rvCalendar->setObjectName(QStringLiteral("rvCalendar"));
