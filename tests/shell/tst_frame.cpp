@@ -6,6 +6,8 @@
 #include "notes/ui/TNotesPage.h"
 #include "pages/ui/Artwork.h"
 #include "pages/ui/TDorvanePage.h"
+#include "schedule/ui/TCalendarPage.h"
+#include "schedule/ui/THomePage.h"
 #include "shell/TipsOfTheDay.h"
 #include "shell/UpdaterCommand.h"
 #include "shell/ui/KeptSortColumn.h"
@@ -127,7 +129,8 @@ private slots:
         QVERIFY(qobject_cast<TNotesPage*>(window.PageContents(PageHost::Notes)));
         QVERIFY(qobject_cast<TTasksPage*>(window.PageContents(PageHost::Tasks)));
         QVERIFY(qobject_cast<TAppointmentsPage*>(window.PageContents(PageHost::Appointments)));
-        QCOMPARE(window.PageContents(PageHost::Home), nullptr);
+        QVERIFY(qobject_cast<THomePage*>(window.PageContents(PageHost::Home)));
+        QVERIFY(qobject_cast<TCalendarPage*>(window.PageContents(PageHost::Calendar)));
         QCOMPARE(&window.PageContents(PageHost::Alarms)->Host(), &window.Host());
 
         QStringList menus;

@@ -2,6 +2,7 @@
 
 #include "mail/ui/DesktopMailFrontEnd.h"
 #include "pages/ui/Artwork.h"
+#include "shell/ProgramCommands.h"
 #include "shell/StartupSwitches.h"
 #include "shell/ui/TfrmMain.h"
 #include "storage/SharedHelpers.h"
@@ -9,7 +10,29 @@
 #include <QApplication>
 #include <QTextStream>
 
+namespace {
+
+// The command line before any application object exists.
+QStringList argumentsOf(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
+
 int RunDorvane(int argc, char* argv[]) {
+    // Commands that print and end (--agenda, --help) need no display: they run before the
+    // application object, the single-instance check and any window.
+    if (StartupSwitches::Parse(argumentsOf(argc, argv)).RunCommand !=
+        StartupSwitches::Command::None) {
+        QCoreApplication commandApp(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Dorvane98"));
+        QCoreApplication::setOrganizationName(QStringLiteral("Corvath Software"));
+        return RunProgramCommand(StartupSwitches::Parse(commandApp.arguments().mid(1))).value_or(0);
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dorvane98"));
     QApplication::setOrganizationName(QStringLiteral("Corvath Software"));

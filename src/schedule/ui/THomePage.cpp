@@ -1,0 +1,27 @@
+#include "schedule/ui/THomePage.h"
+
+#include "schedule/BuildDaySchedule.h"
+#include "schedule/ScheduleWatcher.h"
+#include "schedule/ui/TScheduleView.h"
+#include "shell/OrganizerData.h"
+#include "storage/Clock.h"
+
+#include <QLocale>
+#include <QVBoxLayout>
+
+THomePage::THomePage(PageHost& host) : HostedPage(host, PageHost::Home) {
+    setObjectName(QStringLiteral("HomePage"));
+    rvHome = new TScheduleView(Frame()->ContentArea());
+    rvHome->setObjectName(QStringLiteral("rvHome"));
+    Frame()->ContentLayout()->addWidget(rvHome);
+
+    m_watcher = new ScheduleWatcher(host.Data(), this);
+    connect(m_watcher, &ScheduleWatcher::ScheduleOutdated, this, &THomePage::ShowHomeSchedule);
+    ShowHomeSchedule();
+}
+
+void THomePage::ShowHomeSchedule() {
+    rvHome->ShowSchedule(BuildDaySchedule(ScheduleListsOf(Host().Data()), DateOf(Clock::Now()),
+                                          ScheduleGroups(),
+                                          ScheduleFormats::Of(QLocale::system())));
+}
