@@ -7,8 +7,8 @@
 #include "shell/OrganizerData.h"
 #include "shell/Settings.h"
 #include "storage/Clock.h"
+#include "storage/DataFileBytes.h"
 #include "storage/DataFileError.h"
-#include "storage/IniFile32.h"
 #include "tasks/TaskFile.h"
 
 #include <QDate>
@@ -18,13 +18,14 @@
 
 namespace {
 
-// Reads one data file as it is on disk: the document is never written back.
-template <class Read>
-void readOnly(const QString& path, Read&& read, QStringList& errors) {
+// Reads one data file as it is on disk: the file is never written back.
+template <class Record>
+void readOnly(const QString& path, const RecordFile<Record>& format, ItemList<Record>& list,
+              QList<QStringList>& names, QStringList& errors) {
     try {
-        const TIniFile32 ini(path);
-        read(ini);
-        if (ini.TextWasCutAtNul())
+        const DataFileBytes file = ReadDataFile(path);
+        errors << format.Read(file, list, names);
+        if (file.cutAtNul)
             errors << QStringLiteral("%1 holds a NUL byte: the part of the file after it was "
                                      "not read.")
                           .arg(QDir::toNativeSeparators(path));
@@ -54,20 +55,11 @@ int RunAgenda(const QString& dateArgument, QTextStream& out, QTextStream& err) {
     OrganizerData data;
     data.ReadSettings(Settings::Instance());
     QStringList errors;
-    readOnly(
-        data.TaskFilePath,
-        [&](const TIniFile32& ini) { ReadTasks(ini, data.TaskList, data.TaskNameLists); }, errors);
-    readOnly(
-        data.AppointmentFilePath,
-        [&](const TIniFile32& ini) {
-            ReadAppointments(ini, data.AppointmentList, data.AppointmentNameLists);
-        },
-        errors);
-    readOnly(
-        data.NoteFilePath, [&](const TIniFile32& ini) { ReadNotes(ini, data.NoteList); }, errors);
-    readOnly(
-        data.AlarmFilePath, [&](const TIniFile32& ini) { ReadAlarms(ini, data.AlarmList); },
-        errors);
+    QList<QStringList> noNames; // the schedule names no one from the name lists
+    readOnly(data.TaskFilePath, TaskFile(), data.TaskList, noNames, errors);
+    readOnly(data.AppointmentFilePath, AppointmentFile(), data.AppointmentList, noNames, errors);
+    readOnly(data.NoteFilePath, NoteFile(), data.NoteList, noNames, errors);
+    readOnly(data.AlarmFilePath, AlarmFile(), data.AlarmList, noNames, errors);
 
     out << BuildDaySchedule(ScheduleListsOf(data), day, ScheduleGroups(),
                             ScheduleFormats::Of(QLocale::system()))

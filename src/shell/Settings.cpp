@@ -10,6 +10,7 @@ const QString kAppointments = QStringLiteral("Appointments\\");
 const QString kConfirmations = QStringLiteral("Confirmations\\");
 const QString kEMail = QStringLiteral("EMail\\");
 const QString kToolbars = QStringLiteral("Toolbars\\");
+const QString kSync = QStringLiteral("Sync\\");
 // The Options' defaults.
 const OptionValues kDefaults;
 
@@ -415,6 +416,49 @@ bool Settings::AllAppointments(bool def) const {
 
 void Settings::SetAllAppointments(bool all) {
     write(Value::ListView, kAppointments, QStringLiteral("AllAppointments"), all);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Alarms beyond the popup
+
+bool Settings::DesktopNotifications() const {
+    return at(kAlarms).ReadValue(QStringLiteral("DesktopNotifications"), true);
+}
+
+void Settings::SetDesktopNotifications(bool on) {
+    write(Value::Notifications, kAlarms, QStringLiteral("DesktopNotifications"), on);
+}
+
+int Settings::SnoozeChoice() const {
+    return readInRange(kAlarms, QStringLiteral("SnoozeChoice"), 0, 0, 5);
+}
+
+void Settings::SetSnoozeChoice(int choice) {
+    write(Value::Notifications, kAlarms, QStringLiteral("SnoozeChoice"), choice);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Sync
+
+QString Settings::SyncUrl() const {
+    return at(kSync).ReadValue(QStringLiteral("Url"), QString());
+}
+
+QString Settings::SyncUser() const {
+    return at(kSync).ReadValue(QStringLiteral("User"), QString());
+}
+
+void Settings::SetSyncAccount(const QString& url, const QString& user) {
+    write(Value::Sync, kSync, QStringLiteral("Url"), url);
+    write(Value::Sync, kSync, QStringLiteral("User"), user);
+}
+
+int Settings::SyncIntervalMinutes() const {
+    return readInRange(kSync, QStringLiteral("IntervalMinutes"), 0, 0, 24 * 60);
+}
+
+void Settings::SetSyncIntervalMinutes(int minutes) {
+    write(Value::Sync, kSync, QStringLiteral("IntervalMinutes"), minutes);
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -40,6 +40,8 @@ public:
         TipsAtStart,      // "ShowTips"
         FirstRunWizard,   // "ConfWizard-100"
         ListView,         // a list page's sort column, column widths, split, check boxes
+        Sync,             // "Sync\"
+        Notifications,    // "Alarms\DesktopNotifications", "Alarms\SnoozeChoice"
     };
     Q_ENUM(Value)
 
@@ -125,6 +127,19 @@ public:
     void SetSplit(ListPage page, int height);
     bool AllAppointments(bool def) const;
     void SetAllAppointments(bool all);
+
+    // --- Alarms beyond the popup
+    bool DesktopNotifications() const; // each popup also posts a desktop notification
+    void SetDesktopNotifications(bool on);
+    int SnoozeChoice() const; // the popup's last snooze choice, an index 0..5
+    void SetSnoozeChoice(int choice);
+
+    // --- CalDAV sync of appointments and tasks ("[Sync]"); the password is in the keyring
+    QString SyncUrl() const;  // the collection or server address; empty: no sync
+    QString SyncUser() const; // empty: no login
+    void SetSyncAccount(const QString& url, const QString& user);
+    int SyncIntervalMinutes() const; // 0: on demand only
+    void SetSyncIntervalMinutes(int minutes);
 
     // --- Where a data file lives: the stored path, empty when none is stored. The program
     // never writes these.

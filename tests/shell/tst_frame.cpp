@@ -10,7 +10,6 @@
 #include "schedule/ui/THomePage.h"
 #include "shell/TipsOfTheDay.h"
 #include "shell/UpdaterCommand.h"
-#include "shell/ui/KeptSortColumn.h"
 #include "shell/ui/THelpWindow.h"
 #include "shell/ui/TfrmDorvane.h"
 #include "storage/PreferenceStore.h"

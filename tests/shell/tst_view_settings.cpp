@@ -5,7 +5,6 @@
 #include "appointments/ui/TAppointmentsPage.h"
 #include "notes/ui/TNotesPage.h"
 #include "pages/ui/TDorvanePage.h"
-#include "shell/ui/KeptSortColumn.h"
 #include "shell/ui/TfrmDorvane.h"
 #include "storage/PreferenceStore.h"
 #include "storage/ui/DialogSeam.h"

@@ -10,7 +10,6 @@
 #include "shell/UpdaterCommand.h"
 #include "shell/WindowPosition.h"
 #include "shell/ui/HelpContext.h"
-#include "shell/ui/KeptSortColumn.h"
 #include "shell/ui/MainWindowHost.h"
 #include "shell/ui/PageList.h"
 #include "shell/ui/THelpWindow.h"
@@ -139,14 +138,10 @@ TfrmDorvane::TfrmDorvane(PreferenceStore& store, QWidget* parent)
 }
 
 // The pages' lists, detail panels, toolbar buttons and commands, each built by its own
-// subsystem once the data files are loaded. A list page that has none yet still keeps its sort
-// column in the settings.
+// subsystem once the data files are loaded.
 void TfrmDorvane::createPageContents() {
     for (const PageFactory& factory : PageFactories())
         m_pageContents[factory.page] = factory.make(*m_host);
-    for (Page page : {PageHost::Tasks, PageHost::Appointments})
-        if (!m_pageContents[page])
-            m_pageContents[page] = std::make_unique<KeptSortColumn>(*m_host, page);
 }
 
 // The print windows open the Options dialog on its printing tabs and report to the status bar.
