@@ -15,11 +15,7 @@ constexpr double kEpsilon = 1e-6;
 constexpr double kLineWidth = 0.01;   // inches: border and grid lines
 constexpr double kCellPadding = 0.04; // inches between a cell's edge and its text
 
-struct TableColumn {
-    Qt::Alignment alignment = Qt::AlignLeft;
-    double width = 1; // inches
-    bool grid = true;
-};
+using TableColumn = TPagePrinter::TableColumn;
 
 QList<TableColumn> parseTableFormat(const QString& format, QChar separator, double defaultWidth,
                                     bool tableGrid) {
@@ -63,6 +59,8 @@ QString printable(const QString& text) {
 
 // How many characters of text fit in width; never splits a surrogate pair.
 qsizetype fittingLength(const QString& text, const QFontMetricsF& metrics, double width) {
+    if (metrics.horizontalAdvance(text) <= width + kEpsilon)
+        return text.size();
     qsizetype low = 0, high = text.size();
     while (low < high) {
         const qsizetype middle = (low + high + 1) / 2;
@@ -155,7 +153,31 @@ double TPagePrinter::LineSpace() const {
     const int index = m_lineSpacing >= lsHalfSpace && m_lineSpacing <= lsDoubleSpace
                           ? int(m_lineSpacing)
                           : int(lsSingleSpace);
-    return QFontMetricsF(m_font.ToQFont(UnitsPerInch)).lineSpacing() * factors[index];
+    return bodyMetrics().lineSpacing() * factors[index];
+}
+
+const QFont& TPagePrinter::bodyFont() const {
+    bodyMetrics();
+    return m_bodyFont;
+}
+
+const QFontMetricsF& TPagePrinter::bodyMetrics() const {
+    if (!m_bodyMetrics || !(m_bodyFontKey == m_font)) {
+        m_bodyFontKey = m_font;
+        m_bodyFont = m_font.ToQFont(UnitsPerInch);
+        m_bodyMetrics.emplace(m_bodyFont);
+    }
+    return *m_bodyMetrics;
+}
+
+const QList<TableColumn>& TPagePrinter::tableColumns() const {
+    auto key = std::make_tuple(m_tableFormat, m_separator, m_defaultColWidth, m_tableGrid);
+    if (m_tableColumnsKey != key) {
+        m_tableColumns =
+            parseTableFormat(m_tableFormat, m_separator, m_defaultColWidth, m_tableGrid);
+        m_tableColumnsKey = std::move(key);
+    }
+    return m_tableColumns;
 }
 
 void TPagePrinter::StartDocument() {
@@ -260,7 +282,7 @@ QString TPagePrinter::expandTabs(const QString& text) const {
 // the next character is not a blank; a word longer than the width is cut where it stops
 // fitting, and a blank standing at a break is dropped.
 QStringList TPagePrinter::wrapText(const QString& text) const {
-    const QFontMetricsF metrics(m_font.ToQFont(UnitsPerInch));
+    const QFontMetricsF& metrics = bodyMetrics();
     const double width = bodyWidth();
     if (!m_wordWrap || metrics.horizontalAdvance(text) <= width + kEpsilon)
         return {text};
@@ -289,8 +311,8 @@ QStringList TPagePrinter::wrapText(const QString& text) const {
 }
 
 void TPagePrinter::drawLine(const QString& line) {
-    const QFont font = m_font.ToQFont(UnitsPerInch);
-    const QFontMetricsF metrics(font);
+    const QFont& font = bodyFont();
+    const QFontMetricsF& metrics = bodyMetrics();
     const QString text = printable(line);
     const double advance = metrics.horizontalAdvance(text);
     const double x = alignedX(m_alignment, bodyLeft(), bodyWidth(), advance);
@@ -328,14 +350,13 @@ void TPagePrinter::WriteTableRow(const QString& row) {
     if (!m_painter)
         return;
     const QStringList cells = row.split(m_separator);
-    const QList<TableColumn> columns =
-        parseTableFormat(m_tableFormat, m_separator, m_defaultColWidth, m_tableGrid);
+    const QList<TableColumn>& columns = tableColumns();
     const qsizetype count = qMax(cells.size(), columns.size());
 
     const double space = LineSpace();
     ensureRoom(space);
-    const QFont font = m_font.ToQFont(UnitsPerInch);
-    const QFontMetricsF metrics(font);
+    const QFont& font = bodyFont();
+    const QFontMetricsF& metrics = bodyMetrics();
     const double padding = InchesToUnits(kCellPadding);
     const double baseline = m_y + (space - metrics.height()) / 2 + metrics.ascent();
     m_painter->setFont(font);

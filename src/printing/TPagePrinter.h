@@ -4,6 +4,7 @@
 #include "printing/PrintFont.h"
 
 #include <QBrush>
+#include <QFontMetricsF>
 #include <QList>
 #include <QObject>
 #include <QPicture>
@@ -12,6 +13,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 class PageSink;
@@ -177,6 +180,16 @@ private:
     void drawLine(const QString& line);
     QStringList wrapText(const QString& text) const;
     QString expandTabs(const QString& text) const;
+    // The body font and its metrics, and the table's columns, made again only when what they
+    // come from changes: a long document asks for them on every line.
+    const QFont& bodyFont() const;
+    const QFontMetricsF& bodyMetrics() const;
+    struct TableColumn {
+        Qt::Alignment alignment = Qt::AlignLeft;
+        double width = 1; // inches
+        bool grid = true;
+    };
+    const QList<TableColumn>& tableColumns() const;
 
     QSizeF m_paperSize;
     TOrientation m_orientation = poPortrait;
@@ -207,6 +220,12 @@ private:
     bool m_showProgress = true;
     int m_printFrom = 1;
     int m_printTo = 0;
+
+    mutable PrintFont m_bodyFontKey;
+    mutable QFont m_bodyFont;
+    mutable std::optional<QFontMetricsF> m_bodyMetrics;
+    mutable std::optional<std::tuple<QString, QChar, double, bool>> m_tableColumnsKey;
+    mutable QList<TableColumn> m_tableColumns;
 
     std::vector<std::unique_ptr<QPicture>> m_pages;
     std::unique_ptr<QPainter> m_painter; // on the last page while the document is built
