@@ -242,6 +242,21 @@ private slots:
 
     // A launcher's editor opens from the loop, not from inside the socket's read handler: when
     // the user closes it, nothing the handler stood on has gone meanwhile.
+    // A show asked for in the first second of a /MINIMIZE start stays: the start's own late
+    // hide is dropped.
+    void aShowInTheFirstSecondOfAMinimizedStartStays() {
+        TestEnvironment env;
+        RuntimeFolder runtime;
+        PrepareQuietStart();
+        StartupSwitches switches;
+        switches.Minimize = true;
+        TfrmMain first(switches);
+        QVERIFY(!first.MainWindow()->isVisible());
+        first.itmShowDorvaneClick();
+        QVERIFY(first.MainWindow()->isVisible());
+        QTest::qWait(1500);
+        QVERIFY(first.MainWindow()->isVisible());
+    }
     void closingALaunchersEditorKeepsTheOrganizerRunning_data() {
         QTest::addColumn<int>("message");
         QTest::addColumn<int>("key");

@@ -239,6 +239,10 @@ void TfrmMain::tmrBootHideTimer() {
 void TfrmMain::itmShowDorvaneClick() {
     if (!m_frmDorvane)
         return;
+    // Asked for in the first second of a /MINIMIZE start: the hide still due would take the
+    // window away again.
+    if (m_tmrBootHide)
+        m_tmrBootHide->stop();
     m_frmDorvane->show();
     if (m_frmDorvane->isMinimized())
         m_frmDorvane->setWindowState(m_frmDorvane->windowState() & ~Qt::WindowMinimized);
