@@ -47,6 +47,23 @@ QRect frameOf(const VirtualDisplay& display, qulonglong window) {
                           parts[1].trimmed().toInt(), parts[3].trimmed().toInt());
 }
 
+// Every window with a name, its state and whether it is mapped: what a failed search saw.
+QString windowReport(const VirtualDisplay& display) {
+    QString report;
+    const QString windows =
+        display.Run(QStringLiteral("xdotool"),
+                    {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral(".")});
+    for (const QString& window : windows.split(u'\n', Qt::SkipEmptyParts)) {
+        report += display
+                      .Run(QStringLiteral("xprop"),
+                           {QStringLiteral("-id"), window.trimmed(), QStringLiteral("WM_NAME"),
+                            QStringLiteral("WM_STATE"), QStringLiteral("_NET_WM_STATE")})
+                      .simplified() +
+                  u'\n';
+    }
+    return report;
+}
+
 void startOn(const VirtualDisplay& display, QProcess& organizer, const QStringList& arguments) {
     organizer.setProcessEnvironment(display.Environment());
     organizer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -192,7 +209,8 @@ private slots:
         QVERIFY2(organizer.state() == QProcess::Running,
                  "the organizer ended when its editor was closed");
         QCOMPARE(runLauncher(display, SingleInstance::ShowMainWindow), 0);
-        QVERIFY(findWindow(display, QStringLiteral("^Dorvane 98$"), 30000));
+        QVERIFY2(findWindow(display, QStringLiteral("^Dorvane 98$"), 30000),
+                 qPrintable(windowReport(display)));
         QVERIFY(endWithSigterm(organizer));
     }
 };

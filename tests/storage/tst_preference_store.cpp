@@ -122,11 +122,13 @@ void TestPreferenceStore::anotherProcessSeesWritesAtOnce() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("StartPage=3"));
     file.close();
-    // And a value changed by another program is read at once.
+    // And a value changed by another program is read at once. Qt notices the change by the
+    // file's time stamp and size; a rewrite of the same size within one tick of the file
+    // system's clock (a few milliseconds) cannot be told apart, so this one differs in size.
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("[General]\nStartPage=5\n");
+    file.write("[General]\nStartPage=15\n");
     file.close();
-    QCOMPARE(store.ReadValue(QStringLiteral("StartPage"), 0), 5);
+    QCOMPARE(store.ReadValue(QStringLiteral("StartPage"), 0), 15);
 }
 
 void TestPreferenceStore::keyPathStaysSetForTheNextCaller() {
