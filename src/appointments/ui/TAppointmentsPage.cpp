@@ -12,6 +12,7 @@
 #include "mail/TSendMailThread.h"
 #include "mail/ui/TfrmChooseEMail.h"
 #include "pages/ui/ItemListModel.h"
+#include "pages/ui/PageCommands.h"
 #include "printing/ui/TfrmPrint.h"
 #include "shell/Settings.h"
 #include "storage/Clock.h"
@@ -31,7 +32,6 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QToolBar>
-#include <QToolButton>
 #include <QTreeView>
 
 namespace {
@@ -42,11 +42,7 @@ QIcon icon(Art picture) {
     return AppointmentToolbarArtwork::Icon(picture);
 }
 
-QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QIcon& picture = {}) {
-    QAction* action = menu->addAction(picture, caption);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
+using PageCommands::AddItem;
 
 // The print-all choices, in the menus' order, with the column they sort by.
 struct PrintAllChoice {
@@ -179,12 +175,7 @@ void TAppointmentsPage::createCommands() {
     tb97Appointments->setWindowTitle(QStringLiteral("Appointments and events"));
     const auto button = [this](const char* name, const QString& caption, const QString& hint,
                                const QIcon& picture) {
-        QAction* action = tb97Appointments->addAction(picture, caption);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setToolTip(hint);
-        if (QWidget* widget = tb97Appointments->widgetForAction(action))
-            widget->setObjectName(QString::fromLatin1(name));
-        return action;
+        return PageCommands::AddButton(tb97Appointments, name, caption, hint, picture);
     };
     QAction* btnNew = button("btnNewAppointment", QStringLiteral("New"),
                              QStringLiteral("Add a new appointment"), icon(Art::New));
@@ -205,29 +196,26 @@ void TAppointmentsPage::createCommands() {
                QStringLiteral("Print all appointment for a day"), icon(Art::ForDay));
     QAction* btnPrintAll = button("btnPrintAllAppointments", QStringLiteral("Print All"),
                                   QStringLiteral("Print all appointment"), icon(Art::PrintAll));
-    popPrintAllAppointments = new QMenu(tb97Appointments);
-    popPrintAllAppointments->setObjectName(QStringLiteral("popPrintAllAppointments"));
-    btnPrintAll->setMenu(popPrintAllAppointments);
-    if (auto* printAll = qobject_cast<QToolButton*>(tb97Appointments->widgetForAction(btnPrintAll)))
-        printAll->setPopupMode(QToolButton::MenuButtonPopup);
+    popPrintAllAppointments =
+        PageCommands::AddDropDown(tb97Appointments, btnPrintAll, "popPrintAllAppointments");
 
     // The Appointments menu; the host puts it in its place.
     mnuAppointments = new QMenu(QStringLiteral("A&ppointments"));
     mnuAppointments->setObjectName(QStringLiteral("mnuAppointments"));
-    QAction* itmNew = addItem(mnuAppointments, "itmAddNewAppointment",
+    QAction* itmNew = AddItem(mnuAppointments, "itmAddNewAppointment",
                               QStringLiteral("Add new appointment"), icon(Art::New));
-    QAction* itmEdit = addItem(mnuAppointments, "itmEditAppointment",
+    QAction* itmEdit = AddItem(mnuAppointments, "itmEditAppointment",
                                QStringLiteral("Edit appointment"), icon(Art::Edit));
-    QAction* itmDelete = addItem(mnuAppointments, "itmDeleteAppointment",
+    QAction* itmDelete = AddItem(mnuAppointments, "itmDeleteAppointment",
                                  QStringLiteral("Delete appointment"), icon(Art::Delete));
-    QAction* itmEMail = addItem(mnuAppointments, "itmEMailAppointment",
+    QAction* itmEMail = AddItem(mnuAppointments, "itmEMailAppointment",
                                 QStringLiteral("E-Mail appointment"), icon(Art::EMail));
-    QAction* itmPrint = addItem(mnuAppointments, "itmPrintAppointment",
+    QAction* itmPrint = AddItem(mnuAppointments, "itmPrintAppointment",
                                 QStringLiteral("Print appointment"), icon(Art::Print));
-    QAction* itmPreview = addItem(mnuAppointments, "itmPreviewAppointment",
+    QAction* itmPreview = AddItem(mnuAppointments, "itmPreviewAppointment",
                                   QStringLiteral("Preview appointment"), icon(Art::Preview));
     mnuAppointments->addSeparator();
-    QAction* itmForDay = addItem(mnuAppointments, "itmPrintAppointmentsForDay",
+    QAction* itmForDay = AddItem(mnuAppointments, "itmPrintAppointmentsForDay",
                                  QStringLiteral("Print appointments for a day"), icon(Art::ForDay));
     QMenu* itmPrintAll =
         mnuAppointments->addMenu(icon(Art::PrintAll), QStringLiteral("Print all appointments"));
@@ -237,9 +225,9 @@ void TAppointmentsPage::createCommands() {
     for (const PrintAllChoice& choice : PrintAllChoices) {
         const int column = choice.column;
         const auto run = [this, column] { PrintAllAppointments(column); };
-        connect(addItem(itmPrintAll, choice.menuItem, QString::fromLatin1(choice.caption)),
+        connect(AddItem(itmPrintAll, choice.menuItem, QString::fromLatin1(choice.caption)),
                 &QAction::triggered, this, run);
-        connect(addItem(popPrintAllAppointments, choice.dropDownItem,
+        connect(AddItem(popPrintAllAppointments, choice.dropDownItem,
                         QString::fromLatin1(choice.caption)),
                 &QAction::triggered, this, run);
     }
@@ -249,19 +237,19 @@ void TAppointmentsPage::createCommands() {
     // The list's context menu.
     ctxAppointments = new QMenu(lvAppointments);
     ctxAppointments->setObjectName(QStringLiteral("ctxAppointments"));
-    QAction* ctxNew = addItem(ctxAppointments, "ctxNewAppointment",
+    QAction* ctxNew = AddItem(ctxAppointments, "ctxNewAppointment",
                               QStringLiteral("&New appointment"), icon(Art::New));
-    QAction* ctxEdit = addItem(ctxAppointments, "ctxEditAppointment",
+    QAction* ctxEdit = AddItem(ctxAppointments, "ctxEditAppointment",
                                QStringLiteral("&Edit appointment"), icon(Art::Edit));
-    QAction* ctxDelete = addItem(ctxAppointments, "ctxDeleteAppointment",
+    QAction* ctxDelete = AddItem(ctxAppointments, "ctxDeleteAppointment",
                                  QStringLiteral("&Delete appointment"), icon(Art::Delete));
     ctxAppointments->addSeparator();
-    QAction* ctxEMail = addItem(ctxAppointments, "ctxEMailAppointment",
+    QAction* ctxEMail = AddItem(ctxAppointments, "ctxEMailAppointment",
                                 QStringLiteral("E-&Mail appointment"), icon(Art::EMail));
     ctxAppointments->addSeparator();
-    QAction* ctxPrint = addItem(ctxAppointments, "ctxPrintAppointment",
+    QAction* ctxPrint = AddItem(ctxAppointments, "ctxPrintAppointment",
                                 QStringLiteral("&Print appointment"), icon(Art::Print));
-    QAction* ctxPreview = addItem(ctxAppointments, "ctxPreviewAppointment",
+    QAction* ctxPreview = AddItem(ctxAppointments, "ctxPreviewAppointment",
                                   QStringLiteral("Pre&view appointment"), icon(Art::Preview));
     connect(lvAppointments, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         ctxAppointments->popup(lvAppointments->viewport()->mapToGlobal(at));

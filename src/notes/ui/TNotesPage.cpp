@@ -29,17 +29,12 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QToolBar>
-#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
 
-QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QIcon& icon = {}) {
-    QAction* action = menu->addAction(icon, caption);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
+using PageCommands::AddItem;
 
 // The print-all choices: the column they sort by and its caption in the window's caption.
 struct PrintAllChoice {
@@ -145,12 +140,7 @@ void TNotesPage::createCommands() {
     tb97Notes = Frame()->ToolBar(0);
     const auto button = [this](const char* name, const QString& caption, const QString& hint,
                                const QIcon& picture) {
-        QAction* action = tb97Notes->addAction(picture, caption);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setToolTip(hint);
-        if (QWidget* widget = tb97Notes->widgetForAction(action))
-            widget->setObjectName(QString::fromLatin1(name));
-        return action;
+        return PageCommands::AddButton(tb97Notes, name, caption, hint, picture);
     };
     QAction* btnNewNote = button("btnNewNote", QStringLiteral("New"),
                                  QStringLiteral("Add a new note"), icon(Art::New));
@@ -169,29 +159,25 @@ void TNotesPage::createCommands() {
                QStringLiteral("Preview the selected note"), icon(Art::Preview));
     QAction* btnPrintAllNotes = button("btnPrintAllNotes", QStringLiteral("Print All"),
                                        QStringLiteral("Print all notes"), icon(Art::PrintAll));
-    popPrintAllNotes = new QMenu(tb97Notes);
-    popPrintAllNotes->setObjectName(QStringLiteral("popPrintAllNotes"));
-    btnPrintAllNotes->setMenu(popPrintAllNotes);
-    if (auto* printAll = qobject_cast<QToolButton*>(tb97Notes->widgetForAction(btnPrintAllNotes)))
-        printAll->setPopupMode(QToolButton::MenuButtonPopup);
+    popPrintAllNotes = PageCommands::AddDropDown(tb97Notes, btnPrintAllNotes, "popPrintAllNotes");
 
     // The Notes menu; the host puts it in its place.
     mnuNotes = new QMenu(QStringLiteral("&Notes"));
     mnuNotes->setObjectName(QStringLiteral("mnuNotes"));
     QAction* itmAddNewNote =
-        addItem(mnuNotes, "itmAddNewNote", QStringLiteral("Add new note"), icon(Art::New));
+        AddItem(mnuNotes, "itmAddNewNote", QStringLiteral("Add new note"), icon(Art::New));
     QAction* itmEditNote =
-        addItem(mnuNotes, "itmEditNote", QStringLiteral("Edit note"), icon(Art::Edit));
+        AddItem(mnuNotes, "itmEditNote", QStringLiteral("Edit note"), icon(Art::Edit));
     QAction* itmDeleteNote =
-        addItem(mnuNotes, "itmDeleteNote", QStringLiteral("Delete Note"), icon(Art::Delete));
+        AddItem(mnuNotes, "itmDeleteNote", QStringLiteral("Delete Note"), icon(Art::Delete));
     mnuNotes->addSeparator();
     QAction* itmEMailNote =
-        addItem(mnuNotes, "itmEMailNote", QStringLiteral("E-Mail note"), icon(Art::EMail));
+        AddItem(mnuNotes, "itmEMailNote", QStringLiteral("E-Mail note"), icon(Art::EMail));
     mnuNotes->addSeparator();
     QAction* itmPrintNote =
-        addItem(mnuNotes, "itmPrintNote", QStringLiteral("Print note"), icon(Art::Print));
+        AddItem(mnuNotes, "itmPrintNote", QStringLiteral("Print note"), icon(Art::Print));
     QAction* itmPreviewNote =
-        addItem(mnuNotes, "itmPreviewNote", QStringLiteral("Preview note"), icon(Art::Preview));
+        AddItem(mnuNotes, "itmPreviewNote", QStringLiteral("Preview note"), icon(Art::Preview));
     QMenu* itmPrintAllNotes =
         mnuNotes->addMenu(icon(Art::PrintAll), QStringLiteral("Print all notes"));
     itmPrintAllNotes->setObjectName(QStringLiteral("itmPrintAllNotes"));
@@ -200,9 +186,9 @@ void TNotesPage::createCommands() {
     for (const PrintAllChoice& choice : PrintAllChoices) {
         const int column = choice.column;
         const auto run = [this, column] { PrintAllNotes(column, NoteColumnCaption(column - 1)); };
-        connect(addItem(itmPrintAllNotes, choice.menuItem, QString::fromLatin1(choice.caption)),
+        connect(AddItem(itmPrintAllNotes, choice.menuItem, QString::fromLatin1(choice.caption)),
                 &QAction::triggered, this, run);
-        QAction* dropDown = addItem(popPrintAllNotes, choice.dropDownItem,
+        QAction* dropDown = AddItem(popPrintAllNotes, choice.dropDownItem,
                                     QString::fromLatin1(choice.dropDownCaption));
         connect(dropDown, &QAction::triggered, this, run);
         if (QLatin1String(choice.dropDownItem) == QLatin1String("popPrintAllNotesByContents"))
@@ -216,19 +202,19 @@ void TNotesPage::createCommands() {
     ctxNotes = new QMenu(lvNotes);
     ctxNotes->setObjectName(QStringLiteral("ctxNotes"));
     QAction* ctxNewNote =
-        addItem(ctxNotes, "ctxNewNote", QStringLiteral("&New note"), icon(Art::New));
+        AddItem(ctxNotes, "ctxNewNote", QStringLiteral("&New note"), icon(Art::New));
     QAction* ctxEditNote =
-        addItem(ctxNotes, "ctxEditNote", QStringLiteral("&Edit note"), icon(Art::Edit));
+        AddItem(ctxNotes, "ctxEditNote", QStringLiteral("&Edit note"), icon(Art::Edit));
     QAction* ctxDeleteNote =
-        addItem(ctxNotes, "ctxDeleteNote", QStringLiteral("&Delete note"), icon(Art::Delete));
+        AddItem(ctxNotes, "ctxDeleteNote", QStringLiteral("&Delete note"), icon(Art::Delete));
     ctxNotes->addSeparator();
     QAction* ctxEMailNote =
-        addItem(ctxNotes, "ctxEMailNote", QStringLiteral("E-&Mail note"), icon(Art::EMail));
+        AddItem(ctxNotes, "ctxEMailNote", QStringLiteral("E-&Mail note"), icon(Art::EMail));
     ctxNotes->addSeparator();
     QAction* ctxPrintNote =
-        addItem(ctxNotes, "ctxPrintNote", QStringLiteral("&Print note"), icon(Art::Print));
+        AddItem(ctxNotes, "ctxPrintNote", QStringLiteral("&Print note"), icon(Art::Print));
     QAction* ctxPreviewNote =
-        addItem(ctxNotes, "ctxPreviewNote", QStringLiteral("Pre&view note"), icon(Art::Preview));
+        AddItem(ctxNotes, "ctxPreviewNote", QStringLiteral("Pre&view note"), icon(Art::Preview));
     connect(lvNotes, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ctxNotes->popup(lvNotes->viewport()->mapToGlobal(at)); });
 

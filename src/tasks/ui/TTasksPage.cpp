@@ -26,16 +26,11 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
-QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QIcon& icon = {}) {
-    QAction* action = menu->addAction(icon, caption);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
+using PageCommands::AddItem;
 
 // Item data is shown as it is, never as rich text.
 QLabel* plainLabel(const char* name, const QString& text = QString()) {
@@ -174,12 +169,7 @@ void TTasksPage::createCommands() {
     tb97Tasks = Frame()->ToolBar(0);
     const auto button = [this](const char* name, const QString& caption, const QString& hint,
                                const QIcon& picture) {
-        QAction* action = tb97Tasks->addAction(picture, caption);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setToolTip(hint);
-        if (QWidget* widget = tb97Tasks->widgetForAction(action))
-            widget->setObjectName(QString::fromLatin1(name));
-        return action;
+        return PageCommands::AddButton(tb97Tasks, name, caption, hint, picture);
     };
     QAction* btnNewTask = button("btnNewTask", QStringLiteral("New"),
                                  QStringLiteral("Add a new task"), icon(Art::New));
@@ -197,26 +187,22 @@ void TTasksPage::createCommands() {
                                      QStringLiteral("Preview this task"), icon(Art::Preview));
     QAction* btnPrintAllTasks = button("btnPrintAllTasks", QStringLiteral("Print All"),
                                        QStringLiteral("Print all tasks"), icon(Art::PrintAll));
-    popPrintAllTasks = new QMenu(tb97Tasks);
-    popPrintAllTasks->setObjectName(QStringLiteral("popPrintAllTasks"));
-    btnPrintAllTasks->setMenu(popPrintAllTasks);
-    if (auto* printAll = qobject_cast<QToolButton*>(tb97Tasks->widgetForAction(btnPrintAllTasks)))
-        printAll->setPopupMode(QToolButton::MenuButtonPopup);
+    popPrintAllTasks = PageCommands::AddDropDown(tb97Tasks, btnPrintAllTasks, "popPrintAllTasks");
 
     mnuTasks = new QMenu(QStringLiteral("&Tasks"));
     mnuTasks->setObjectName(QStringLiteral("mnuTasks"));
     QAction* itmAddTask =
-        addItem(mnuTasks, "itmAddTask", QStringLiteral("Add task"), icon(Art::New));
+        AddItem(mnuTasks, "itmAddTask", QStringLiteral("Add task"), icon(Art::New));
     QAction* itmEditTask =
-        addItem(mnuTasks, "itmEditTask", QStringLiteral("Edit task"), icon(Art::Edit));
+        AddItem(mnuTasks, "itmEditTask", QStringLiteral("Edit task"), icon(Art::Edit));
     QAction* itmDeleteTask =
-        addItem(mnuTasks, "itmDeleteTask", QStringLiteral("Delete task"), icon(Art::Delete));
+        AddItem(mnuTasks, "itmDeleteTask", QStringLiteral("Delete task"), icon(Art::Delete));
     QAction* itmEMailTask =
-        addItem(mnuTasks, "itmEMailTask", QStringLiteral("E-Mail task"), icon(Art::EMail));
+        AddItem(mnuTasks, "itmEMailTask", QStringLiteral("E-Mail task"), icon(Art::EMail));
     QAction* itmPrintTask =
-        addItem(mnuTasks, "itmPrintTask", QStringLiteral("Print task"), icon(Art::Print));
+        AddItem(mnuTasks, "itmPrintTask", QStringLiteral("Print task"), icon(Art::Print));
     QAction* itmPreviewTask =
-        addItem(mnuTasks, "itmPreviewTask", QStringLiteral("Preview task"), icon(Art::Preview));
+        AddItem(mnuTasks, "itmPreviewTask", QStringLiteral("Preview task"), icon(Art::Preview));
     mnuTasks->addSeparator();
     QMenu* itmPrintAllTasks =
         mnuTasks->addMenu(icon(Art::PrintAll), QStringLiteral("Print all tasks"));
@@ -226,9 +212,9 @@ void TTasksPage::createCommands() {
     for (const PrintAllChoice& choice : PrintAllChoices) {
         const int column = choice.column;
         const auto run = [this, column] { PrintAllTasks(column); };
-        connect(addItem(itmPrintAllTasks, choice.menuItem, QString::fromLatin1(choice.caption)),
+        connect(AddItem(itmPrintAllTasks, choice.menuItem, QString::fromLatin1(choice.caption)),
                 &QAction::triggered, this, run);
-        connect(addItem(popPrintAllTasks, choice.dropDownItem, QString::fromLatin1(choice.caption)),
+        connect(AddItem(popPrintAllTasks, choice.dropDownItem, QString::fromLatin1(choice.caption)),
                 &QAction::triggered, this, run);
     }
     // The button itself prints by due date.
@@ -237,19 +223,19 @@ void TTasksPage::createCommands() {
     ctxTasks = new QMenu(lvTasks);
     ctxTasks->setObjectName(QStringLiteral("ctxTasks"));
     QAction* ctxNewTask =
-        addItem(ctxTasks, "ctxNewTask", QStringLiteral("&New task"), icon(Art::New));
+        AddItem(ctxTasks, "ctxNewTask", QStringLiteral("&New task"), icon(Art::New));
     QAction* ctxEditTask =
-        addItem(ctxTasks, "ctxEditTask", QStringLiteral("&Edit task"), icon(Art::Edit));
+        AddItem(ctxTasks, "ctxEditTask", QStringLiteral("&Edit task"), icon(Art::Edit));
     QAction* ctxDeleteTask =
-        addItem(ctxTasks, "ctxDeleteTask", QStringLiteral("&Delete task"), icon(Art::Delete));
+        AddItem(ctxTasks, "ctxDeleteTask", QStringLiteral("&Delete task"), icon(Art::Delete));
     ctxTasks->addSeparator();
     QAction* ctxEMailTask =
-        addItem(ctxTasks, "ctxEMailTask", QStringLiteral("E-&Mail task"), icon(Art::EMail));
+        AddItem(ctxTasks, "ctxEMailTask", QStringLiteral("E-&Mail task"), icon(Art::EMail));
     ctxTasks->addSeparator();
     QAction* ctxPrintTask =
-        addItem(ctxTasks, "ctxPrintTask", QStringLiteral("&Print task"), icon(Art::Print));
+        AddItem(ctxTasks, "ctxPrintTask", QStringLiteral("&Print task"), icon(Art::Print));
     QAction* ctxPreviewTask =
-        addItem(ctxTasks, "ctxPreviewTask", QStringLiteral("Pre&view task"), icon(Art::Preview));
+        AddItem(ctxTasks, "ctxPreviewTask", QStringLiteral("Pre&view task"), icon(Art::Preview));
     connect(lvTasks, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ctxTasks->popup(lvTasks->viewport()->mapToGlobal(at)); });
 
