@@ -9,8 +9,6 @@
 #include "pages/ui/ItemListModel.h"
 #include "storage/DataFolder.h"
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTreeView>
 #include <QtTest>
 
@@ -124,42 +122,4 @@ QByteArray AppointmentsFixture::appointmentsFile() const {
 
 QByteArray AppointmentsFixture::alarmsFile() const {
     return TestEnvironment::readFile(DataFilePath(QStringLiteral("Alarms.dat")));
-}
-
-namespace {
-
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000))
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-} // namespace
-
-QString PdfText(const QString& path, int page) {
-    QStringList arguments{QStringLiteral("-layout")};
-    if (page > 0)
-        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
-                  << QString::number(page);
-    return run(QStringLiteral("pdftotext"), arguments << path << QStringLiteral("-"))
-        .normalized(QString::NormalizationForm_KC);
-}
-
-int PdfPageCount(const QString& path) {
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
-            .match(run(QStringLiteral("pdfinfo"), {path}));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
-QStringList TextLines(const QString& text) {
-    QStringList lines;
-    for (QString line : text.split(u'\n')) {
-        line = line.simplified();
-        if (!line.isEmpty())
-            lines << line;
-    }
-    return lines;
 }

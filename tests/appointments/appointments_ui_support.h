@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PdfReadBack.h"
+
 #include "TestEnvironment.h"
 #include "TestOrganizer.h"
 
@@ -57,9 +59,3 @@ private:
     std::unique_ptr<TestOrganizer> m_host;
     TAppointmentsPage* m_page = nullptr;
 };
-
-// pdftotext's text of a PDF (one page, or all for 0), laid out as on the page.
-QString PdfText(const QString& path, int page = 0);
-int PdfPageCount(const QString& path);
-// The lines holding something, each with its blanks run together.
-QStringList TextLines(const QString& text);

@@ -1,5 +1,6 @@
 // An appointment sent by mail from the Appointments page, through the recipient chooser and the
 // real mail job to a real SMTP server.
+#include "MailDialogs.h"
 #include "TestDates.h"
 #include "appointments_ui_support.h"
 #include "smtp_support.h"
@@ -18,29 +19,6 @@
 #include <QJsonArray>
 #include <QtTest>
 
-namespace {
-
-void answerChooser(const QString& recipients) {
-    DialogSeam::QueueAnswer([recipients](QDialog* dialog) {
-        auto* chooser = qobject_cast<TfrmChooseEMail*>(dialog);
-        if (!chooser || recipients.isNull())
-            return int(QDialog::Rejected);
-        chooser->cbEMails->setEditText(recipients);
-        chooser->btnOkClick();
-        return int(QDialog::Accepted);
-    });
-}
-
-QList<TfrmEMailSend*> progressWindows() {
-    QList<TfrmEMailSend*> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<TfrmEMailSend*>(widget))
-            windows << window;
-    return windows;
-}
-
-} // namespace
-
 class TestAppointmentMail : public QObject {
     Q_OBJECT
 private slots:
@@ -51,7 +29,7 @@ private slots:
         DialogSeam::ShownMessages().clear();
     }
     void cleanup() {
-        QTRY_VERIFY_WITH_TIMEOUT(progressWindows().isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(EMailProgressWindows().isEmpty(), 30000);
         const bool pending = DialogSeam::HasQueuedAnswers();
         DialogSeam::ClearAnswers();
         Clock::Reset();
@@ -73,7 +51,7 @@ void TestAppointmentMail::appointmentArrivesAsItsMail() {
     f.page().SetAllView(true);
     f.select(QStringLiteral("Dentist"));
 
-    answerChooser(QStringLiteral("bob@example.org"));
+    AnswerEMailChooser(QStringLiteral("bob@example.org"));
     f.page().btnEMailAppointmentClick();
     QTRY_COMPARE_WITH_TIMEOUT(server.mails().size(), 1, 30000);
     const SmtpTestServer::Mail mail = server.mails()[0];
@@ -97,9 +75,9 @@ void TestAppointmentMail::cancelledChooserSendsNothing() {
     Settings::Instance().SetMailSender(QStringLiteral("127.0.0.1:1"), QString(),
                                        QStringLiteral("ann@example.com"));
     f.select(QStringLiteral("Dentist"));
-    answerChooser(QString());
+    AnswerEMailChooser(QString());
     f.page().btnEMailAppointmentClick();
-    QCOMPARE(progressWindows().size(), 0);
+    QCOMPARE(EMailProgressWindows().size(), 0);
     // Without a selection the chooser does not open at all.
     f.page().RefreshAppointmentList();
     f.page().btnEMailAppointmentClick();

@@ -1,5 +1,6 @@
 // A note sent by mail from the Notes page, through the recipient chooser and the real mail job
 // to a real SMTP server.
+#include "MailDialogs.h"
 #include "TestEnvironment.h"
 #include "notes_ui_support.h"
 #include "smtp_support.h"
@@ -19,26 +20,6 @@
 #include <QtTest>
 
 namespace {
-
-// Answers the chooser with recipients typed in and Ok, or cancels it when recipients is null.
-void answerChooser(const QString& recipients) {
-    DialogSeam::QueueAnswer([recipients](QDialog* dialog) {
-        auto* chooser = qobject_cast<TfrmChooseEMail*>(dialog);
-        if (!chooser || recipients.isNull())
-            return int(QDialog::Rejected);
-        chooser->cbEMails->setEditText(recipients);
-        chooser->btnOkClick();
-        return int(QDialog::Accepted);
-    });
-}
-
-QList<TfrmEMailSend*> progressWindows() {
-    QList<TfrmEMailSend*> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<TfrmEMailSend*>(widget))
-            windows << window;
-    return windows;
-}
 
 // The mail job reads the user's mail settings itself.
 void useServer(const SmtpTestServer& server) {
@@ -72,7 +53,7 @@ void TestNoteMail::init() {
 
 void TestNoteMail::cleanup() {
     // Every job ends and takes its progress window with it.
-    QTRY_VERIFY_WITH_TIMEOUT(progressWindows().isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(EMailProgressWindows().isEmpty(), 30000);
     const bool pending = DialogSeam::HasQueuedAnswers();
     DialogSeam::ClearAnswers();
     QVERIFY2(!pending, "a dialog that was expected did not open");
@@ -112,11 +93,11 @@ void TestNoteMail::noteArrivesAsItsMail() {
     useServer(server);
     f.select(name);
 
-    answerChooser(recipients);
+    AnswerEMailChooser(recipients);
     f.page().btnEMailNoteClick();
     // Sent in the background, with its progress window meanwhile.
     QString progressTitle;
-    if (const QList<TfrmEMailSend*> windows = progressWindows(); !windows.isEmpty())
+    if (const QList<TfrmEMailSend*> windows = EMailProgressWindows(); !windows.isEmpty())
         progressTitle = windows[0]->findChild<QLabel*>(QStringLiteral("lblDesc"))->text();
     QTRY_COMPARE_WITH_TIMEOUT(server.mails().size(), 1, 30000);
     QCOMPARE(progressTitle, QStringLiteral("Note: ") + name);
@@ -145,13 +126,13 @@ void TestNoteMail::cancelledChooserSendsNothing() {
     Settings::Instance().SetMailSender(QStringLiteral("127.0.0.1:1"), QString(),
                                        QStringLiteral("nora@example.com"));
     f.select(QStringLiteral("Plan"));
-    const auto jobsBefore = progressWindows().size();
-    answerChooser(QString());
+    const auto jobsBefore = EMailProgressWindows().size();
+    AnswerEMailChooser(QString());
     f.page().btnEMailNoteClick();
     // An empty recipients text after Ok is no mail either.
-    answerChooser(QStringLiteral(""));
+    AnswerEMailChooser(QStringLiteral(""));
     f.page().btnEMailNoteClick();
-    QCOMPARE(progressWindows().size(), jobsBefore);
+    QCOMPARE(EMailProgressWindows().size(), jobsBefore);
     QTest::qWait(200);
     QVERIFY(DialogSeam::ShownMessages().isEmpty()); // nothing sent, nothing reported
 }
@@ -165,7 +146,7 @@ void TestNoteMail::failedMailIsShown() {
     useServer(server);
     f.select(QStringLiteral("Plan"));
 
-    answerChooser(QStringLiteral("nobody@example.com"));
+    AnswerEMailChooser(QStringLiteral("nobody@example.com"));
     DialogSeam::QueueAnswer(QMessageBox::Ok);
     f.page().btnEMailNoteClick();
     QTRY_COMPARE_WITH_TIMEOUT(DialogSeam::ShownMessages().size(), 1, 30000);

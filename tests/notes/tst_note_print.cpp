@@ -1,6 +1,7 @@
 // A note on paper: its layout on the page, the printed text read back from a real PDF, the
 // preview, and every note printed at once in a chosen order.
 #include "DrawnPage_support.h"
+#include "PdfReadBack.h"
 #include "TestEnvironment.h"
 #include "notes_ui_support.h"
 
@@ -16,7 +17,6 @@
 #include <QPicture>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QtTest>
@@ -33,43 +33,6 @@ TDateTime Modified() {
 }
 TDateTime Read() {
     return EncodeDate(2024, 3, 25);
-}
-
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000))
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString pdfText(const QString& path, int page = 0) {
-    QStringList arguments{QStringLiteral("-layout")};
-    if (page > 0)
-        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
-                  << QString::number(page);
-    // Ligatures ("fi" drawn as one glyph) read back as their letters.
-    return run(QStringLiteral("pdftotext"), arguments << path << QStringLiteral("-"))
-        .normalized(QString::NormalizationForm_KC);
-}
-
-QString pdfInfo(const QString& path, const QString& field) {
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("^%1:\\s+(.*)$").arg(field),
-                           QRegularExpression::MultilineOption)
-            .match(run(QStringLiteral("pdfinfo"), {path}));
-    return match.hasMatch() ? match.captured(1).trimmed() : QString();
-}
-
-// The lines of text holding something, each with its blanks run together.
-QStringList textLines(const QString& text) {
-    QStringList lines;
-    for (QString line : text.split(u'\n')) {
-        line = line.simplified();
-        if (!line.isEmpty())
-            lines << line;
-    }
-    return lines;
 }
 
 // Answers the next print dialog by printing into a PDF file.
@@ -259,7 +222,7 @@ void TestNotePrint::layoutOnThePage() {
     QVERIFY(!first->font.bold());
     QCOMPARE(first->font.pixelSize(), pixelSize(body, 0));
     QVERIFY(first->baseline.y() > bands[1].bottom());
-    const QStringList lines = page.textLines();
+    const QStringList lines = page.TextLines();
     QVERIFY2(lines.indexOf(QRegularExpression(QStringLiteral("^ *Bread$"))) >
                  lines.indexOf(QStringLiteral("Milk | eggs")),
              qPrintable(lines.join(u'\n')));
@@ -293,11 +256,11 @@ void TestNotePrint::printedNoteReadsBack() {
     printInto(pdf);
     f.page().btnPrintNoteClick();
 
-    QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
-    QCOMPARE(pdfInfo(pdf, QStringLiteral("Title")),
+    QCOMPARE(PdfInfoField(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
+    QCOMPARE(PdfInfoField(pdf, QStringLiteral("Title")),
              name.isEmpty() ? QStringLiteral("Dorvane 98 - Note")
                             : QStringLiteral("Dorvane 98 - Note (%1)").arg(name));
-    const QStringList lines = textLines(pdfText(pdf));
+    const QStringList lines = TextLines(PdfText(pdf));
     QStringList expected;
     if (!name.isEmpty())
         expected << name;
@@ -321,8 +284,9 @@ void TestNotePrint::printedNoteReadsBack() {
     QVERIFY2(PrintDocument::WritePdf(
                  alone, [&](PrintDocument& doc) { AddNote(doc, note, true, false, true); }, &error),
              qPrintable(error));
-    QCOMPARE(pdfInfo(alone, QStringLiteral("Title")), pdfInfo(pdf, QStringLiteral("Title")));
-    QCOMPARE(textLines(pdfText(alone)), lines);
+    QCOMPARE(PdfInfoField(alone, QStringLiteral("Title")),
+             PdfInfoField(pdf, QStringLiteral("Title")));
+    QCOMPARE(TextLines(PdfText(alone)), lines);
 }
 
 void TestNotePrint::previewShowsTheSelectedNote() {
@@ -355,7 +319,7 @@ void TestNotePrint::previewShowsTheSelectedNote() {
     QVERIFY(fillsTheScreen); // a page is readable only large
     QCOMPARE(title, QStringLiteral("Dorvane 98 - Note (gamma)"));
     QCOMPARE(titles, QStringList{"gamma"});
-    QVERIFY(textLines(pdfText(pdf)).contains(QStringLiteral("G body")));
+    QVERIFY(TextLines(PdfText(pdf)).contains(QStringLiteral("G body")));
 }
 
 void TestNotePrint::printAllPrintsEveryNoteInOrder_data() {
@@ -413,7 +377,7 @@ void TestNotePrint::printAllPrintsEveryNoteInOrder() {
     QCOMPARE(titles, order);
     // The PDF in the same order, with one page numbering.
     for (int page = 1; page <= 3; ++page) {
-        const QString text = pdfText(pdf, page);
+        const QString text = PdfText(pdf, page);
         QVERIFY2(text.contains(order[page - 1]), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Page %1").arg(page)), qPrintable(text));
     }

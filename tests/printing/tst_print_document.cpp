@@ -1,5 +1,5 @@
 #include "DrawnPage_support.h"
-#include "PdfReadBack_support.h"
+#include "PdfReadBack.h"
 #include "PrintTestDocument_support.h"
 #include "TestEnvironment.h"
 
@@ -356,7 +356,7 @@ void TestPrintDocument::pdfHoldsEveryPageOnce() {
              QStringLiteral("Dorvane 98 - Entry (Alpha)"));
     QCOMPARE(PdfInfoField(pdf, QStringLiteral("Page size")), pageSize);
     for (int page = 1; page <= pages; ++page) {
-        const QString text = PdfPageText(pdf, page).simplified();
+        const QString text = PdfText(pdf, page).simplified();
         for (const DrawnText& drawn : ReadPage(*reference.Prn().Page(page)).texts)
             QVERIFY2(
                 text.contains(drawn.text.simplified()),
@@ -410,7 +410,7 @@ void TestPrintDocument::pdfReplacesAnEarlierFile() {
         AddTestItems(doc, {{QStringLiteral("Only"), QStringLiteral("Test"), {}}});
     }));
     QCOMPARE(PdfPageCount(pdf), 1);
-    QVERIFY(PdfPageText(pdf, 1).contains(QStringLiteral("Only")));
+    QVERIFY(PdfText(pdf, 1).contains(QStringLiteral("Only")));
     // Nothing is left beside it.
     QCOMPARE(QDir(m_env->dataFolder()).entryList(QDir::Files), QStringList{"items.pdf"});
 }

@@ -1,5 +1,5 @@
 #include "DrawnPage_support.h"
-#include "PdfReadBack_support.h"
+#include "PdfReadBack.h"
 #include "PrintTestDocument_support.h"
 #include "TestEnvironment.h"
 
@@ -165,8 +165,7 @@ void TestPrintWindow::itemsMakeOneDocumentWithItsPages() {
     frm.btnPrintClick();
     QCOMPARE(PdfPageCount(pdf), 4);
 
-    const QStringList pages{PdfPageText(pdf, 1), PdfPageText(pdf, 2), PdfPageText(pdf, 3),
-                            PdfPageText(pdf, 4)};
+    const QStringList pages{PdfText(pdf, 1), PdfText(pdf, 2), PdfText(pdf, 3), PdfText(pdf, 4)};
     QVERIFY(pages[0].contains("Alpha") && pages[0].contains("Body line 3"));
     QVERIFY(!pages[0].contains("Bravo"));
     QVERIFY(pages[1].contains("Bravo") && pages[1].contains("Body line 1\n"));
@@ -495,9 +494,9 @@ void TestPrintWindow::printToFileWritesThePreviewedPages() {
     QVERIFY(frm.Prn().PrintToFile());
     QCOMPARE(frm.Prn().OutputFileName(), pdf);
     QCOMPARE(PdfPageCount(pdf), 2);
-    QVERIFY(PdfPageText(pdf, 1).contains("Bread, milk and eggs"));
+    QVERIFY(PdfText(pdf, 1).contains("Bread, milk and eggs"));
     // The long line is wrapped, and nothing of it is lost at the break.
-    const QString firstPage = PdfPageText(pdf, 1);
+    const QString firstPage = PdfText(pdf, 1);
     const QStringList firstLines = firstPage.split(u'\n');
     const auto wrapped = std::find_if(firstLines.begin(), firstLines.end(), [](const QString& l) {
         return l.contains(QStringLiteral("A line long"));
@@ -507,7 +506,7 @@ void TestPrintWindow::printToFileWritesThePreviewedPages() {
     QVERIFY(firstPage.simplified().contains(QStringLiteral(
         "page printer, because it does not fit in the width of the page between its "
         "margins, not even in the small font the printing options give by default.")));
-    QVERIFY(PdfPageText(pdf, 2).contains("Body line 3"));
+    QVERIFY(PdfText(pdf, 2).contains("Body line 3"));
 
     // The printed page looks like the previewed one: same size, same rows of ink.
     frm.PrnView().SetZoomPercent(100);

@@ -1,4 +1,4 @@
-#include "PdfReadBack_support.h"
+#include "PdfReadBack.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -32,11 +32,23 @@ QString PdfInfoField(const QString& path, const QString& field) {
     return match.hasMatch() ? match.captured(1).trimmed() : QString();
 }
 
-QString PdfPageText(const QString& path, int page) {
-    return run(QStringLiteral("pdftotext"),
-               {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
-                QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")})
+QString PdfText(const QString& path, int page) {
+    QStringList arguments{QStringLiteral("-layout")};
+    if (page > 0)
+        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
+                  << QString::number(page);
+    return run(QStringLiteral("pdftotext"), arguments << path << QStringLiteral("-"))
         .normalized(QString::NormalizationForm_KC);
+}
+
+QStringList TextLines(const QString& text) {
+    QStringList lines;
+    for (QString line : text.split(u'\n')) {
+        line = line.simplified();
+        if (!line.isEmpty())
+            lines << line;
+    }
+    return lines;
 }
 
 QImage PdfPageImage(const QString& path, int page, int dpi, const QString& prefix) {

@@ -12,8 +12,11 @@
 int PdfPageCount(const QString& path);
 // One field of pdfinfo ("Title", "Page size"), trimmed; empty when missing.
 QString PdfInfoField(const QString& path, const QString& field);
-// The text of one page as pdftotext lays it out; ligatures read back as their letters.
-QString PdfPageText(const QString& path, int page);
+// The text of one page (or of the whole document for page 0) as pdftotext lays it out;
+// ligatures read back as their letters.
+QString PdfText(const QString& path, int page = 0);
+// The lines of text that hold something, each with its blanks run together.
+QStringList TextLines(const QString& text);
 // One page rendered at dpi; the PNG is written at prefix + ".png".
 QImage PdfPageImage(const QString& path, int page, int dpi, const QString& prefix);
 

@@ -5,13 +5,6 @@ foreach(tasks_test tst_task_file tst_task_alarm tst_task_tree tst_task_texts)
         target_link_libraries(${tasks_test} PRIVATE dorvane_test_ui_support)
     endif()
 endforeach()
-# The printed tasks are read back from real PDF files.
-foreach(tasks_test tst_task_print)
-    if(TARGET ${tasks_test})
-        target_sources(${tasks_test} PRIVATE ${PROJECT_SOURCE_DIR}/tests/printing/PdfReadBack_support.cpp)
-        target_include_directories(${tasks_test} PRIVATE ${PROJECT_SOURCE_DIR}/tests/printing)
-    endif()
-endforeach()
 # The task mail goes to the mail tests' own SMTP server.
 if(TARGET tst_task_mail)
     target_sources(tst_task_mail PRIVATE ${PROJECT_SOURCE_DIR}/tests/mail/smtp_support.cpp)

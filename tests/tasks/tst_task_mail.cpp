@@ -1,5 +1,6 @@
 // A task sent by mail from the Tasks page, through the recipient chooser and the real mail job
 // to a real SMTP server: the whole main task with its sub-tasks, from whichever of its rows.
+#include "MailDialogs.h"
 #include "TestEnvironment.h"
 #include "smtp_support.h"
 #include "tasks_ui_support.h"
@@ -17,26 +18,6 @@
 #include <QtTest>
 
 namespace {
-
-// Answers the chooser with recipients typed in and Ok, or cancels it when recipients is null.
-void answerChooser(const QString& recipients) {
-    DialogSeam::QueueAnswer([recipients](QDialog* dialog) {
-        auto* chooser = qobject_cast<TfrmChooseEMail*>(dialog);
-        if (!chooser || recipients.isNull())
-            return int(QDialog::Rejected);
-        chooser->cbEMails->setEditText(recipients);
-        chooser->btnOkClick();
-        return int(QDialog::Accepted);
-    });
-}
-
-QList<TfrmEMailSend*> progressWindows() {
-    QList<TfrmEMailSend*> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<TfrmEMailSend*>(widget))
-            windows << window;
-    return windows;
-}
 
 QList<TTask> family() {
     TTask main = MakeTask("0000000A", "Report", 2, {}, {"0000000B", "0000000C"});
@@ -68,7 +49,7 @@ void TestTaskMail::init() {
 }
 
 void TestTaskMail::cleanup() {
-    QTRY_VERIFY_WITH_TIMEOUT(progressWindows().isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(EMailProgressWindows().isEmpty(), 30000);
     const bool pending = DialogSeam::HasQueuedAnswers();
     DialogSeam::ClearAnswers();
     QVERIFY2(!pending, "a dialog that was expected did not open");
@@ -90,7 +71,7 @@ void TestTaskMail::theWholeMainTaskArrives() {
     f.select(selected);
     const QString expectedBody = TaskMailBody(f.tasks(), *f.task("Report"));
 
-    answerChooser(QStringLiteral("ann@example.com"));
+    AnswerEMailChooser(QStringLiteral("ann@example.com"));
     f.page().btnEMailTaskClick();
     QTRY_COMPARE_WITH_TIMEOUT(server.mails().size(), 1, 30000);
     const SmtpTestServer::Mail mail = server.mails()[0];
@@ -113,9 +94,9 @@ void TestTaskMail::cancelledChooserSendsNothing() {
     Settings::Instance().SetMailSender(QStringLiteral("127.0.0.1:1"), QString(),
                                        QStringLiteral("tom@example.com"));
     f.select("Report");
-    answerChooser(QString());
+    AnswerEMailChooser(QString());
     f.page().btnEMailTaskClick();
-    QVERIFY(progressWindows().isEmpty());
+    QVERIFY(EMailProgressWindows().isEmpty());
 }
 
 QTEST_MAIN(TestTaskMail)

@@ -1,6 +1,6 @@
 // A task on paper, read back from real PDF files: one task with its sub-tasks, the preview and
 // the print-out of the same task, and every task printed at once in each of the five orders.
-#include "PdfReadBack_support.h"
+#include "PdfReadBack.h"
 #include "TestEnvironment.h"
 #include "tasks_ui_support.h"
 
@@ -18,17 +18,6 @@
 #include <QtTest>
 
 namespace {
-
-// The lines of text holding something, each with its blanks run together.
-QStringList textLines(const QString& text) {
-    QStringList lines;
-    for (QString line : text.split(u'\n')) {
-        line = line.simplified();
-        if (!line.isEmpty())
-            lines << line;
-    }
-    return lines;
-}
 
 TTask task(const char* id, const char* name, int priority, TDateTime due, const char* department,
            const char* inCharge, const char* parent = "", const QStringList& subTasks = {}) {
@@ -126,7 +115,7 @@ void TestTaskPrint::printsATaskWithItsSubTasks() {
             pdf, [&](PrintDocument& doc) { AddTask(doc, list, bravo, true, false, true); }, &error),
         qPrintable(error));
     QCOMPARE(PdfPageCount(pdf), 1);
-    const QStringList lines = textLines(PdfPageText(pdf, 1));
+    const QStringList lines = TextLines(PdfText(pdf, 1));
     const QStringList expectedBravo = {
         "Bravo",
         "Low priority",
@@ -161,10 +150,10 @@ void TestTaskPrint::thePreviewShowsWhatIsPrinted() {
     QCOMPARE(caption, QStringLiteral("Preview a task"));
     printInto(printed);
     f.page().btnPrintTaskClick();
-    const QString text = PdfPageText(previewed, 1);
+    const QString text = PdfText(previewed, 1);
     QVERIFY2(text.contains("Bravo") && text.contains("Sub-Task: zulu"), qPrintable(text));
     QCOMPARE(PdfPageCount(printed), PdfPageCount(previewed));
-    QCOMPARE(textLines(PdfPageText(printed, 1)), textLines(text));
+    QCOMPARE(TextLines(PdfText(printed, 1)), TextLines(text));
 }
 
 void TestTaskPrint::printAllPrintsEachMainTaskOnItsPage_data() {
@@ -208,7 +197,7 @@ void TestTaskPrint::printAllPrintsEachMainTaskOnItsPage() {
     QCOMPARE(shownCaption, caption);
     QCOMPARE(PdfPageCount(pdf), 3);
     for (int page = 1; page <= 3; ++page) {
-        const QStringList lines = textLines(PdfPageText(pdf, page));
+        const QStringList lines = TextLines(PdfText(pdf, page));
         QVERIFY2(lines.contains(order[page - 1]), qPrintable(lines.join('\n')));
         // Bravo's sub-tasks on its own page, right below it.
         const bool bravo = order[page - 1] == QLatin1String("Bravo");
