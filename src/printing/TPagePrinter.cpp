@@ -15,7 +15,7 @@ constexpr double kEpsilon = 1e-6;
 constexpr double kLineWidth = 0.01;   // inches: border and grid lines
 constexpr double kCellPadding = 0.04; // inches between a cell's edge and its text
 
-using TableColumn = TPagePrinter::TableColumn;
+using TableColumn = PrintTableColumn;
 
 QList<TableColumn> parseTableFormat(const QString& format, QChar separator, double defaultWidth,
                                     bool tableGrid) {

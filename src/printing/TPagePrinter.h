@@ -20,6 +20,13 @@
 class PageSink;
 class QPainter;
 
+// One column of a table row: where its text stands, its width, and whether it has a grid.
+struct PrintTableColumn {
+    Qt::Alignment alignment = Qt::AlignLeft;
+    double width = 1; // inches
+    bool grid = true;
+};
+
 // Lays a document out line by line on numbered pages. Each page is drawn once into a QPicture in
 // device units (UnitsPerInch to the inch) with its header, footer and border lines; the preview
 // replays the pictures on screen at any zoom and a print run replays them on the printer or into
@@ -184,12 +191,7 @@ private:
     // come from changes: a long document asks for them on every line.
     const QFont& bodyFont() const;
     const QFontMetricsF& bodyMetrics() const;
-    struct TableColumn {
-        Qt::Alignment alignment = Qt::AlignLeft;
-        double width = 1; // inches
-        bool grid = true;
-    };
-    const QList<TableColumn>& tableColumns() const;
+    const QList<PrintTableColumn>& tableColumns() const;
 
     QSizeF m_paperSize;
     TOrientation m_orientation = poPortrait;
@@ -225,7 +227,7 @@ private:
     mutable QFont m_bodyFont;
     mutable std::optional<QFontMetricsF> m_bodyMetrics;
     mutable std::optional<std::tuple<QString, QChar, double, bool>> m_tableColumnsKey;
-    mutable QList<TableColumn> m_tableColumns;
+    mutable QList<PrintTableColumn> m_tableColumns;
 
     std::vector<std::unique_ptr<QPicture>> m_pages;
     std::unique_ptr<QPainter> m_painter; // on the last page while the document is built
