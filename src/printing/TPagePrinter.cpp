@@ -74,8 +74,19 @@ qsizetype fittingLength(const QString& text, const QFontMetricsF& metrics, doubl
     return low;
 }
 
-QString fitText(const QString& text, const QFontMetricsF& metrics, double width) {
-    return text.left(fittingLength(text, metrics, width));
+// The longest beginning of text that fits in width, and its advance: text is measured once when
+// it fits, as nearly all cells do.
+struct FittedText {
+    QString text;
+    double advance;
+};
+
+FittedText fitText(const QString& text, const QFontMetricsF& metrics, double width) {
+    const double advance = metrics.horizontalAdvance(text);
+    if (advance <= width + kEpsilon)
+        return {text, advance};
+    const QString fitted = text.left(fittingLength(text, metrics, width));
+    return {fitted, metrics.horizontalAdvance(fitted)};
 }
 
 double alignedX(Qt::Alignment alignment, double left, double width, double advance) {
@@ -376,11 +387,10 @@ void TPagePrinter::WriteTableRow(const QString& row) {
         }
         if (i < cells.size() && !cells.at(i).isEmpty()) {
             const double room = qMax(0.0, cell.width() - 2 * padding);
-            const QString text = fitText(printable(cells.at(i)), metrics, room);
-            const double textX =
-                alignedX(column.alignment, x + padding, room, metrics.horizontalAdvance(text));
+            const FittedText fitted = fitText(printable(cells.at(i)), metrics, room);
+            const double textX = alignedX(column.alignment, x + padding, room, fitted.advance);
             m_painter->setPen(m_font.Color);
-            m_painter->drawText(QPointF(textX, baseline), text);
+            m_painter->drawText(QPointF(textX, baseline), fitted.text);
         }
         x += cell.width();
     }
@@ -410,13 +420,12 @@ void TPagePrinter::drawSections(const QList<HeaderSection>& sections, const Prin
     m_painter->setPen(font.Color);
     double x = bodyLeft();
     for (const HeaderSection& section : sections) {
-        const QString text =
+        const FittedText fitted =
             fitText(printable(SectionTextForPage(section.Text, m_currentPage)), metrics, width);
-        if (!text.isEmpty())
+        if (!fitted.text.isEmpty())
             m_painter->drawText(
-                QPointF(alignedX(section.Alignment, x, width, metrics.horizontalAdvance(text)),
-                        baseline),
-                text);
+                QPointF(alignedX(section.Alignment, x, width, fitted.advance), baseline),
+                fitted.text);
         x += width;
     }
 }
