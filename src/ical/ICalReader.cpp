@@ -65,19 +65,24 @@ QStringList allTexts(icalcomponent* component, icalproperty_kind kind) {
     return values;
 }
 
-// The zone a TZID names that neither the file nor libical knows: the time is then read as
-// local, which the report says.
-void checkZone(icalcomponent* component, icalproperty_kind kind, QStringList& lossy) {
+// A property's time with its zone: the file's VTIMEZONE of that TZID, else the zone of that
+// name (many programs write "Europe/London" without defining it). A zone nobody knows leaves
+// the time to be read as local, which the report says.
+icaltimetype zonedTime(icalcomponent* component, icalproperty_kind kind, QStringList& lossy) {
     icalproperty* p = icalcomponent_get_first_property(component, kind);
     if (!p)
-        return;
-    icalparameter* tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
-    if (!tzid)
-        return;
+        return icaltime_null_time();
     icaltimetype time = icalproperty_get_datetime_with_component(p, component);
-    if (!time.zone)
-        lossy << QStringLiteral("its time zone \"%1\" is unknown; the time was taken as local")
-                     .arg(text(icalparameter_get_tzid(tzid)));
+    icalparameter* tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
+    if (tzid && !time.zone && !time.is_date) {
+        const char* name = icalparameter_get_tzid(tzid);
+        if (icaltimezone* zone = icaltimezone_get_builtin_timezone(name))
+            time.zone = zone;
+        else
+            lossy << QStringLiteral("its time zone \"%1\" is unknown; the time was taken as local")
+                         .arg(text(name));
+    }
+    return time;
 }
 
 struct Reading {
@@ -126,8 +131,7 @@ int readReminder(icalcomponent* event, QStringList& lossy) {
 ICalItem readEvent(icalcomponent* event, QStringList& lossy) {
     ICalItem item;
     const bool isAlarm = xValue(event, "X-DORVANE-KIND") == QLatin1String("ALARM");
-    const icaltimetype dtstart = icalcomponent_get_dtstart(event);
-    checkZone(event, ICAL_DTSTART_PROPERTY, lossy);
+    const icaltimetype dtstart = zonedTime(event, ICAL_DTSTART_PROPERTY, lossy);
     TDateTime start = FromICalTime(dtstart);
     if (start <= 0) {
         start = DateOf(Clock::Now());
@@ -239,8 +243,7 @@ ICalItem readTodo(icalcomponent* todo, QStringList& lossy) {
     }
     task.Priority = xInt(todo, "X-DORVANE-PRIORITY", task.Priority);
     if (icalcomponent_get_first_property(todo, ICAL_DUE_PROPERTY)) {
-        checkZone(todo, ICAL_DUE_PROPERTY, lossy);
-        task.DueDate = FromICalTime(icalcomponent_get_due(todo));
+        task.DueDate = FromICalTime(zonedTime(todo, ICAL_DUE_PROPERTY, lossy));
     }
     if (icalproperty* p = icalcomponent_get_first_property(todo, ICAL_PERCENTCOMPLETE_PROPERTY))
         task.Completed = quint8(qBound(0, icalproperty_get_percentcomplete(p), 100));
@@ -281,7 +284,6 @@ ICalItem readTodo(icalcomponent* todo, QStringList& lossy) {
 }
 
 ICalItem readJournal(icalcomponent* journal, QStringList& lossy) {
-    Q_UNUSED(lossy);
     ICalItem item;
     item.kind = ICalItem::Note;
     TNotes& note = item.note;
@@ -291,7 +293,7 @@ ICalItem readJournal(icalcomponent* journal, QStringList& lossy) {
          p = icalcomponent_get_next_property(journal, ICAL_DESCRIPTION_PROPERTY))
         contents << lines(icalproperty_get_description(p));
     note.Contents = contents.join(QLatin1String("\r\n\r\n"));
-    TDateTime entered = FromICalTime(icalcomponent_get_dtstart(journal));
+    TDateTime entered = FromICalTime(zonedTime(journal, ICAL_DTSTART_PROPERTY, lossy));
     if (icalproperty* created = icalcomponent_get_first_property(journal, ICAL_CREATED_PROPERTY);
         created && entered <= 0)
         entered = FromICalTime(icalproperty_get_created(created));

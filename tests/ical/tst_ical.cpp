@@ -308,7 +308,7 @@ for c in cal.walk():
                  }));
 
         const QByteArray made = RunPython(QStringLiteral(R"(
-import datetime, icalendar, zoneinfo
+import datetime, icalendar, pytz
 cal = icalendar.Calendar()
 cal.add('prodid', '-//python//test//')
 cal.add('version', '2.0')
@@ -316,7 +316,7 @@ ev = icalendar.Event()
 ev.add('uid', 'py-1')
 ev.add('dtstamp', datetime.datetime(2025, 1, 1, tzinfo=datetime.timezone.utc))
 ev.add('summary', 'Made in Python, ünïcode')
-ev.add('dtstart', datetime.datetime(2025, 5, 5, 18, 0, tzinfo=zoneinfo.ZoneInfo('Europe/London')))
+ev.add('dtstart', pytz.timezone('Europe/London').localize(datetime.datetime(2025, 5, 5, 18, 0)))
 ev.add('duration', datetime.timedelta(minutes=30))
 ev.add('rrule', {'freq': 'daily'})
 ev.add('location', 'Pub')
