@@ -58,6 +58,7 @@ bool SingleInstance::IsKnownMessage(int message) {
     case NewAppointment:
     case NewTask:
     case NewAlarm:
+    case ImportICalendar:
         return true;
     default:
         return false;

@@ -33,6 +33,8 @@ public:
         NewAppointment = 5025,
         NewTask = 5026,
         NewAlarm = 5027,
+        // Import the iCalendar files waiting in ICalImportDropFolder() (--import-ics).
+        ImportICalendar = 6024,
     };
     static bool IsKnownMessage(int message);
 

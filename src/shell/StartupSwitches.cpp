@@ -22,6 +22,32 @@ StartupSwitches StartupSwitches::Parse(const QStringList& arguments) {
             else if (i + 1 < arguments.size() && !arguments[i + 1].startsWith(u'-') &&
                      !arguments[i + 1].startsWith(u'/'))
                 switches.CommandArgument = arguments[++i];
+        } else if (argument == QLatin1String("--export-ics") ||
+                   argument == QLatin1String("--import-ics")) {
+            switches.RunCommand =
+                argument == QLatin1String("--export-ics") ? Command::ExportIcs : Command::ImportIcs;
+            if (i + 1 >= arguments.size()) {
+                switches.Error = QStringLiteral("%1 needs a file name.").arg(argument);
+                return switches;
+            }
+            switches.CommandArgument = arguments[++i];
+        } else if (argument == QLatin1String("--print-pdf")) {
+            switches.RunCommand = Command::PrintPdf;
+            if (i + 2 >= arguments.size()) {
+                switches.Error = QStringLiteral("--print-pdf needs a kind (tasks, appointments, "
+                                                "notes or alarms) and a file name.");
+                return switches;
+            }
+            switches.PrintKind = arguments[++i];
+            switches.CommandArgument = arguments[++i];
+        } else if (argument == QLatin1String("--order")) {
+            if (i + 1 >= arguments.size()) {
+                switches.Error = QStringLiteral("--order needs a key (see --help).");
+                return switches;
+            }
+            switches.PrintOrder = arguments[++i];
+        } else if (argument == QLatin1String("--sync")) {
+            switches.RunCommand = Command::Sync;
         } else if (argument == QLatin1String("--message") ||
                    argument.startsWith(QLatin1String("--message="))) {
             QString value;
@@ -40,8 +66,14 @@ StartupSwitches StartupSwitches::Parse(const QStringList& arguments) {
                 return switches;
             }
             switches.Message = message;
+        } else if (argument.startsWith(QLatin1String("--"))) {
+            switches.Error =
+                QStringLiteral("Unknown option \"%1\": see Dorvane98 --help.").arg(argument);
+            return switches;
         }
     }
+    if (!switches.PrintOrder.isEmpty() && switches.RunCommand != Command::PrintPdf)
+        switches.Error = QStringLiteral("--order goes with --print-pdf.");
     return switches;
 }
 
@@ -49,6 +81,9 @@ QString StartupSwitches::HelpText() {
     return QStringLiteral(
         "Usage: Dorvane98 [/MINIMIZE | /MAXIMIZE] [--message N]\n"
         "       Dorvane98 --agenda [yyyy-MM-dd]\n"
+        "       Dorvane98 --export-ics FILE | --import-ics FILE\n"
+        "       Dorvane98 --print-pdf tasks|appointments|notes|alarms FILE [--order KEY]\n"
+        "       Dorvane98 --sync\n"
         "       Dorvane98 --help\n"
         "\n"
         "Corvath Dorvane 98, the personal organizer. A second start brings the running copy's\n"
@@ -62,5 +97,20 @@ QString StartupSwitches::HelpText() {
         "  --agenda [yyyy-MM-dd]  print the schedule of that day (default today) as the Home\n"
         "                         page shows it, and end; reads the data files without\n"
         "                         changing them, also while the organizer runs\n"
-        "  --help                 show this text and end\n");
+        "  --export-ics FILE      write every appointment, task, alarm and note into an\n"
+        "                         iCalendar file and end\n"
+        "  --import-ics FILE      read an iCalendar file into the organizer and end; while\n"
+        "                         the organizer runs, the file is handed to it\n"
+        "  --print-pdf KIND FILE  print all tasks, appointments or notes to a PDF as the\n"
+        "                         print window does, and end\n"
+        "  --order KEY            the order of --print-pdf:\n"
+        "                         tasks: name, priority, due, department, incharge\n"
+        "                         appointments: date, name, people, location, type\n"
+        "                         notes: name, priority, date, contents\n"
+        "                         (the first is the default)\n"
+        "  --sync                 synchronise with the CalDAV server once; exit code 0 on\n"
+        "                         success, 1 on failure\n"
+        "  --help                 show this text and end\n"
+        "\n"
+        "Exit codes: 0 done, 1 the work failed, 2 a bad option or file.\n");
 }

@@ -8,7 +8,10 @@
 #include "storage/SharedHelpers.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+
 #include <QTextStream>
+#include <memory>
 
 namespace {
 
@@ -25,12 +28,20 @@ QStringList argumentsOf(int argc, char* argv[]) {
 int RunDorvane(int argc, char* argv[]) {
     // Commands that print and end (--agenda, --help) need no display: they run before the
     // application object, the single-instance check and any window.
-    if (StartupSwitches::Parse(argumentsOf(argc, argv)).RunCommand !=
-        StartupSwitches::Command::None) {
-        QCoreApplication commandApp(argc, argv);
+    const StartupSwitches early = StartupSwitches::Parse(argumentsOf(argc, argv));
+    if (early.RunCommand != StartupSwitches::Command::None || !early.Error.isEmpty()) {
+        // Printing to a PDF needs fonts, not a display.
+        if (early.NeedsGui() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        std::unique_ptr<QCoreApplication> commandApp;
+        if (early.NeedsGui())
+            commandApp = std::make_unique<QGuiApplication>(argc, argv);
+        else
+            commandApp = std::make_unique<QCoreApplication>(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Dorvane98"));
         QCoreApplication::setOrganizationName(QStringLiteral("Corvath Software"));
-        return RunProgramCommand(StartupSwitches::Parse(commandApp.arguments().mid(1))).value_or(0);
+        return RunProgramCommand(StartupSwitches::Parse(QCoreApplication::arguments().mid(1)))
+            .value_or(0);
     }
 
     QApplication app(argc, argv);

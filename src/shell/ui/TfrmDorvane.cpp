@@ -1,10 +1,13 @@
 #include "shell/ui/TfrmDorvane.h"
 
 #include "alarms/AlarmScheduler.h"
+#include "ical/ICalImport.h"
+#include "ical/ICalWriter.h"
 #include "pages/ui/Artwork.h"
 #include "printing/ui/SystemPrinter.h"
 #include "printing/ui/TfrmPrint.h"
 #include "shell/AutoSave.h"
+#include "shell/ProgramCommands.h"
 #include "shell/Settings.h"
 #include "shell/SingleInstance.h"
 #include "shell/UpdaterCommand.h"
@@ -24,6 +27,11 @@
 #include "storage/PreferenceStore.h"
 #include "storage/SharedHelpers.h"
 #include "storage/ui/DialogSeam.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QProgressDialog>
+#include <QSaveFile>
 
 #include <QActionGroup>
 #include <QApplication>
@@ -220,6 +228,11 @@ void TfrmDorvane::createMenus() {
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
     HelpContext::Set(file, 180);
+    connect(menuItem(file, "itmImport", QStringLiteral("&Import...")), &QAction::triggered, this,
+            &TfrmDorvane::itmImportClick);
+    connect(menuItem(file, "itmExport", QStringLiteral("&Export...")), &QAction::triggered, this,
+            &TfrmDorvane::itmExportClick);
+    file->addSeparator();
     connect(menuItem(file, "itmPrinterSetup", QStringLiteral("&Printer setup")),
             &QAction::triggered, this, &TfrmDorvane::itmPrinterSetupClick);
     file->addSeparator();
@@ -823,4 +836,102 @@ void TfrmDorvane::itmAboutClick() {
     centreOnThis(&about);
     DialogSeam::Exec(about);
     update();
+}
+
+// ------------------------------------------------------------------------------------------------
+// iCalendar import and export
+
+namespace {
+
+const QString kICalFilter = QStringLiteral("iCalendar files (*.ics *.ical *.ifb);;All files (*)");
+
+// What an import did, with every line of what could only be taken in part: a list that can be
+// long, so it scrolls.
+void showImportReport(QWidget* parent, const QString& fileName, const ICalImportReport& report) {
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("frmImportReport"));
+    dialog.setWindowTitle(QStringLiteral("Import - %1").arg(fileName));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* text = new QPlainTextEdit(&dialog);
+    text->setObjectName(QStringLiteral("txtImportReport"));
+    text->setReadOnly(true);
+    text->setPlainText(report.Summary());
+    layout->addWidget(text);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    dialog.resize(560, report.notes.isEmpty() ? 160 : 360);
+    DialogSeam::Exec(dialog);
+}
+
+} // namespace
+
+void TfrmDorvane::itmImportClick() {
+    QFileDialog dialog(this, QStringLiteral("Import"), QString(), kICalFilter);
+    dialog.setObjectName(QStringLiteral("dlgImport"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (DialogSeam::Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    ImportICalendar(dialog.selectedFiles().constFirst());
+}
+
+void TfrmDorvane::itmExportClick() {
+    QFileDialog dialog(this, QStringLiteral("Export"), QStringLiteral("Dorvane98.ics"),
+                       kICalFilter);
+    dialog.setObjectName(QStringLiteral("dlgExport"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("ics"));
+    if (DialogSeam::Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    ExportICalendar(dialog.selectedFiles().constFirst());
+}
+
+void TfrmDorvane::ImportICalendar(const QString& path) {
+    QProgressDialog progress(QStringLiteral("Importing %1...").arg(QFileInfo(path).fileName()),
+                             QString(), 0, 100, this);
+    progress.setObjectName(QStringLiteral("dlgImportProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoClose(true);
+    QString error;
+    const ICalImportReport report =
+        ::ImportICalendarFile(m_data, path, error, [&progress](int done, int total) {
+            progress.setMaximum(total);
+            progress.setValue(done);
+        });
+    progress.reset();
+    if (!error.isEmpty()) {
+        DialogSeam::Message(QMessageBox::Warning, QStringLiteral("Import"), error, QMessageBox::Ok);
+        return;
+    }
+    showImportReport(this, QFileInfo(path).fileName(), report);
+}
+
+void TfrmDorvane::ExportICalendar(const QString& path) {
+    QStringList skipped;
+    const QByteArray bytes = ::ExportICalendar(m_data, &skipped);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        DialogSeam::Message(QMessageBox::Warning, QStringLiteral("Export"),
+                            QStringLiteral("Cannot write \"%1\": %2")
+                                .arg(QDir::toNativeSeparators(path), file.errorString()),
+                            QMessageBox::Ok);
+        return;
+    }
+    if (!skipped.isEmpty())
+        DialogSeam::Message(QMessageBox::Warning, QStringLiteral("Export"),
+                            QStringLiteral("These items could not be exported:\n") +
+                                skipped.join(u'\n'),
+                            QMessageBox::Ok);
+}
+
+void TfrmDorvane::ImportPendingICalendar() {
+    const QDir folder(ICalImportDropFolder());
+    const QFileInfoList files =
+        folder.entryInfoList({QStringLiteral("*.ics")}, QDir::Files, QDir::Time | QDir::Reversed);
+    for (const QFileInfo& file : files) {
+        ImportICalendar(file.absoluteFilePath());
+        QFile::remove(file.absoluteFilePath());
+    }
 }

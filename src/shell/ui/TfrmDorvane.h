@@ -48,6 +48,15 @@ public:
     ~TfrmDorvane() override;
 
     OrganizerData& Data() { return m_data; }
+
+    // File > Import and File > Export: an iCalendar file into the lists (through their stores,
+    // with a progress window on large files and the report of what had no equal afterwards),
+    // or every item out into one. Errors are shown; the lists change only on success.
+    void ImportICalendar(const QString& path);
+    void ExportICalendar(const QString& path);
+    // The files --import-ics left for this copy (SingleInstance::ImportICalendar), each imported
+    // and removed.
+    void ImportPendingICalendar();
     const QStringList& LoadErrors() const { return m_loadErrors; }
     // The once-a-minute alarm check; the resident form starts it once the window is up.
     AlarmScheduler& Scheduler() { return *m_scheduler; }
@@ -115,6 +124,8 @@ public:
 
     // Commands of the menus.
     void itmPrinterSetupClick();
+    void itmImportClick();
+    void itmExportClick();
     void itmCloseWindowClick();
     void itmViewOptionsClick(TfrmOptions::Tab tab = TfrmOptions::General);
     void itmHelpContentsClick();
