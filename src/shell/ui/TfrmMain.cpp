@@ -352,6 +352,9 @@ void TfrmMain::HandleMessage(int message) {
     case SingleInstance::NewAlarm:
         m_frmDorvane->btnNewAlarmClick();
         break;
+    case SingleInstance::ImportICalendar:
+        m_frmDorvane->ImportPendingICalendar();
+        break;
     default:
         break;
     }
