@@ -281,8 +281,6 @@ std::optional<int> RunProgramCommand(const StartupSwitches& switches) {
         return importIcs(switches.CommandArgument, out, err);
     case StartupSwitches::Command::PrintPdf:
         return printPdf(switches, out, err);
-    case StartupSwitches::Command::Sync:
-        return fail(err, QStringLiteral("CalDAV sync is not available in this build yet."), 1);
     }
     return std::nullopt;
 }

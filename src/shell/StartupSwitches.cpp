@@ -46,8 +46,6 @@ StartupSwitches StartupSwitches::Parse(const QStringList& arguments) {
                 return switches;
             }
             switches.PrintOrder = arguments[++i];
-        } else if (argument == QLatin1String("--sync")) {
-            switches.RunCommand = Command::Sync;
         } else if (argument == QLatin1String("--message") ||
                    argument.startsWith(QLatin1String("--message="))) {
             QString value;
@@ -83,7 +81,6 @@ QString StartupSwitches::HelpText() {
         "       Dorvane98 --agenda [yyyy-MM-dd]\n"
         "       Dorvane98 --export-ics FILE | --import-ics FILE\n"
         "       Dorvane98 --print-pdf tasks|appointments|notes|alarms FILE [--order KEY]\n"
-        "       Dorvane98 --sync\n"
         "       Dorvane98 --help\n"
         "\n"
         "Corvath Dorvane 98, the personal organizer. A second start brings the running copy's\n"
@@ -108,8 +105,6 @@ QString StartupSwitches::HelpText() {
         "                         appointments: date, name, people, location, type\n"
         "                         notes: name, priority, date, contents\n"
         "                         (the first is the default)\n"
-        "  --sync                 synchronise with the CalDAV server once; exit code 0 on\n"
-        "                         success, 1 on failure\n"
         "  --help                 show this text and end\n"
         "\n"
         "Exit codes: 0 done, 1 the work failed, 2 a bad option or file.\n");

@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(result.exitCode, exitCode);
         if (exitCode == 0) {
             for (const char* option : {"--export-ics", "--import-ics", "--print-pdf", "--order",
-                                       "--sync", "incharge", "location", "contents"})
+                                       "incharge", "location", "contents"})
                 QVERIFY2(result.out.contains(QLatin1String(option)), option);
         } else {
             QVERIFY2(result.err.contains(message), qPrintable(result.err));
