@@ -1,10 +1,12 @@
 // Times the data files against their peers on generated files of 1 000, 10 000 and 100 000
 // records per kind, in one run: our load (read and parse into records, then the load's one
 // "FlushCache" rewrite), our save, inih and QSettings reading the same bytes, a plain read of the
-// file and one plain durable write of the same bytes. Prints medians and ratios.
+// file and one plain durable write of the same bytes. Prints medians and ratios. Then the
+// once-a-minute alarm pass over as many alarms, none of them due (kind "AlarmPass").
 //
-//   dorvane_bench [--sizes 1000,10000] [--kinds Alarms,Notes] [--runs 5] [--folder path]
+//   dorvane_bench [--sizes 1000,10000] [--kinds Alarms,Notes,AlarmPass] [--runs 5] [--folder path]
 
+#include "AlarmPassBench.h"
 #include "RecordGenerator.h"
 
 #include "alarms/AlarmFile.h"
@@ -253,6 +255,12 @@ int main(int argc, char* argv[]) {
                         save / write);
             std::fflush(stdout);
         }
+    }
+    if (wanted.isEmpty() || wanted.contains(QStringLiteral("AlarmPass"))) {
+        std::printf("\n%-12s %7s | %9s\n", "alarm pass", "alarms", "none due");
+        for (const int count : sizes)
+            std::printf("%-12s %7d | %9.3f\n", "", count,
+                        TimeAlarmPass(count, runsArg > 0 ? runsArg : 7));
     }
     return 0;
 }

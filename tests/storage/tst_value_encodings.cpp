@@ -1,3 +1,4 @@
+#include "storage/Clock.h"
 #include "storage/DataFileError.h"
 #include "storage/DateTimeValue.h"
 #include "storage/FileText.h"
@@ -10,6 +11,8 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <thread>
 
 // How texts, numbers, dates and identifiers are written into the data files.
 class TestValueEncodings : public QObject {
@@ -35,6 +38,8 @@ private slots:
     void encodeDateRejectsImpossibleDates();
     void decodeTimeRoundsToTheMillisecond();
     void newUniqueIdIsFreshHex();
+    void realClockIsLocalTime_data();
+    void realClockIsLocalTime();
 };
 
 void TestValueEncodings::encodeIniString_data() {
@@ -323,6 +328,43 @@ void TestValueEncodings::newUniqueIdIsFreshHex() {
     const QString id = NewUniqueID([&draws](const QString&) { return ++draws < 5; });
     QCOMPARE(draws, 5);
     QVERIFY(form.match(id).hasMatch());
+}
+
+void TestValueEncodings::realClockIsLocalTime_data() {
+    QTest::addColumn<QByteArray>("zone");
+    QTest::newRow("UTC") << QByteArray("UTC0");
+    QTest::newRow("west of UTC, summer time rule") << QByteArray("EST5EDT,M3.2.0,M11.1.0");
+    QTest::newRow("half hour") << QByteArray("NST3:30NDT,M3.2.0,M11.1.0");
+    QTest::newRow("three quarters east") << QByteArray("NPT-5:45");
+}
+
+void TestValueEncodings::realClockIsLocalTime() {
+    QFETCH(QByteArray, zone);
+    const QByteArray saved = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    auto restore = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", saved);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+    qputenv("TZ", zone);
+    tzset();
+    Clock::Reset();
+    // The clock keeps what it learnt of the zone per thread for a second: a new thread asks afresh.
+    const TDateTime before = FromQDateTime(QDateTime::currentDateTime());
+    TDateTime now = 0;
+    std::thread([&now] { now = Clock::Now(); }).join();
+    const TDateTime after = FromQDateTime(QDateTime::currentDateTime());
+    QVERIFY2(before <= now && now <= after, qPrintable(QStringLiteral("%1 <= %2 <= %3")
+                                                           .arg(before, 0, 'f', 9)
+                                                           .arg(now, 0, 'f', 9)
+                                                           .arg(after, 0, 'f', 9)));
+    // A set clock is the set moment.
+    Clock::Set(45351.5);
+    QCOMPARE(Clock::Now(), 45351.5);
+    Clock::Reset();
 }
 
 QTEST_GUILESS_MAIN(TestValueEncodings)
