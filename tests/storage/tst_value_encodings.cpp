@@ -4,6 +4,7 @@
 #include "storage/FileText.h"
 #include "storage/IniEncoding.h"
 #include "storage/ItemList.h"
+#include "storage/TextBlock.h"
 #include "storage/UniqueId.h"
 
 #include <QtTest>
@@ -38,6 +39,7 @@ private slots:
     void encodeDateRejectsImpossibleDates();
     void decodeTimeRoundsToTheMillisecond();
     void newUniqueIdIsFreshHex();
+    void recordTextsShareOneBlock();
     void realClockIsLocalTime_data();
     void realClockIsLocalTime();
 };
@@ -328,6 +330,35 @@ void TestValueEncodings::newUniqueIdIsFreshHex() {
     const QString id = NewUniqueID([&draws](const QString&) { return ++draws < 5; });
     QCOMPARE(draws, 5);
     QVERIFY(form.match(id).hasMatch());
+}
+
+// A loaded record's texts live in one block; each must still behave as a QString of its own.
+void TestValueEncodings::recordTextsShareOneBlock() {
+    QString name, id, tooLong, broken, empty;
+    {
+        TextBlock block(32);
+        name = block.Decode("\"Zo\xC3\xAB \x02quoted\x02\"");
+        id = block.Plain("00A1");
+        empty = block.Decode("\"\"");
+        tooLong = block.Decode("\"more than the block has room for\"");
+        broken = block.Decode("\"caf\xE9\"");
+    } // the block's own hold goes; the texts keep it
+    QCOMPARE(name, QStringLiteral("Zo\u00EB \"quoted\""));
+    QCOMPARE(id, QStringLiteral("00A1"));
+    QVERIFY(empty.isNull());
+    QCOMPARE(tooLong, QStringLiteral("more than the block has room for"));
+    QCOMPARE(broken, DecodeIniString(QByteArrayView("\"caf\xE9\"")));
+    QCOMPARE(name.utf16()[name.size()], u'\0');
+    QCOMPARE(id.utf16()[id.size()], u'\0');
+    // Changing one text leaves the others as they were.
+    name.append(QStringLiteral(" and a long tail that needs more room"));
+    name[0] = u'z';
+    QCOMPARE(id, QStringLiteral("00A1"));
+    id.append(u'!');
+    QCOMPARE(id, QStringLiteral("00A1!"));
+    QCOMPARE(name, QStringLiteral("zo\u00EB \"quoted\" and a long tail that needs more room"));
+    TextBlock none(0);
+    QCOMPARE(none.Plain("X"), QStringLiteral("X"));
 }
 
 void TestValueEncodings::realClockIsLocalTime_data() {
