@@ -1,10 +1,16 @@
 // Times the data files against their peers on generated files of 1 000, 10 000 and 100 000
 // records per kind, in one run: our load (read and parse into records, then the load's one
 // "FlushCache" rewrite), our save, inih and QSettings reading the same bytes, a plain read of the
-// file and one plain durable write of the same bytes. Prints medians and ratios.
+// file and one plain durable write of the same bytes. Prints medians and ratios. Then the
+// once-a-minute alarm pass over as many alarms, none of them due (kind "AlarmPass").
 //
-//   dorvane_bench [--sizes 1000,10000] [--kinds Alarms,Notes] [--runs 5] [--folder path]
+//   dorvane_bench [--sizes 1000,10000] [--kinds Alarms,Notes,AlarmPass] [--runs 5] [--folder path]
+//                 [--no-qsettings] [--keep]  (--keep leaves the generated files in the folder)
+//
+// Under callgrind, --toggle-collect on the kinds' parse lambdas and on ini_parse, with
+// --dump-after on the same, gives the instructions of each parse and each inih run apart.
 
+#include "AlarmPassBench.h"
 #include "RecordGenerator.h"
 
 #include "alarms/AlarmFile.h"
@@ -200,11 +206,16 @@ int main(int argc, char* argv[]) {
     QStringList wanted;
     if (const qsizetype i = args.indexOf(QStringLiteral("--kinds")); i >= 0 && i + 1 < args.size())
         wanted = args[i + 1].split(u',');
+    const bool noQSettings = args.contains(QStringLiteral("--no-qsettings"));
     QTemporaryDir scratch(args.contains(QStringLiteral("--folder"))
                               ? args[args.indexOf(QStringLiteral("--folder")) + 1] +
                                     QStringLiteral("/bench-XXXXXX")
                               : QDir::tempPath() + QStringLiteral("/dorvane-bench-XXXXXX"));
 
+    if (args.contains(QStringLiteral("--keep"))) {
+        scratch.setAutoRemove(false);
+        std::printf("Files in %s\n", qPrintable(scratch.path()));
+    }
     std::printf("Medians in milliseconds. parse = read and parse into records; load = parse plus "
                 "the load's one durable rewrite.\n");
     std::printf("%-12s %7s %8s | %9s %9s %9s %9s %9s | %9s %9s | %10s %10s %10s\n", "kind",
@@ -234,12 +245,15 @@ int main(int argc, char* argv[]) {
             kind.release();
             const double inih = timeIt(runs, [&] { inihParse(path); });
             // QSettings keeps parsed files in a cache: give it a fresh file each time.
-            const double qsettings = timeIt(
-                runs, [&] { qsettingsRead(copyPath); },
-                [&] {
-                    copyPath = scratch.filePath(QStringLiteral("copy%1.ini").arg(copy++));
-                    QFile::copy(path, copyPath);
-                });
+            const double qsettings =
+                noQSettings
+                    ? 0
+                    : timeIt(
+                          runs, [&] { qsettingsRead(copyPath); },
+                          [&] {
+                              copyPath = scratch.filePath(QStringLiteral("copy%1.ini").arg(copy++));
+                              QFile::copy(path, copyPath);
+                          });
             const double read = timeIt(runs, [&] { plainRead(path); });
             const QString writePath = scratch.filePath(QStringLiteral("plain.dat"));
             const double write = timeIt(runs, [&] { durableWrite(writePath, bytes); });
@@ -253,6 +267,12 @@ int main(int argc, char* argv[]) {
                         save / write);
             std::fflush(stdout);
         }
+    }
+    if (wanted.isEmpty() || wanted.contains(QStringLiteral("AlarmPass"))) {
+        std::printf("\n%-12s %7s | %9s\n", "alarm pass", "alarms", "none due");
+        for (const int count : sizes)
+            std::printf("%-12s %7d | %9.3f\n", "", count,
+                        TimeAlarmPass(count, runsArg > 0 ? runsArg : 7));
     }
     return 0;
 }

@@ -36,28 +36,34 @@ int locate(AlarmStore& alarms, const Identity& who, int hint) {
 
 void RunAlarmPass(AlarmStore& alarms, bool autoDeleteOnceAlarms, const AlarmPassHooks& hooks) {
     // Every record checked so far. Needed only once the list has changed under the pass; until
-    // then the index alone says what is done.
+    // then the index alone says what is done. Only the actions of a firing can change the list,
+    // so the records before it are noted just before it fires: a pass in which nothing is due
+    // copies nothing.
     std::vector<Identity> checked;
+    int noted = 0; // checked holds the records at [0, noted)
     QSet<Identity> checkedSet;
     bool disturbed = false;
 
     int i = 0;
     while (i < alarms.Count()) {
-        const Identity self = identityAt(alarms, i);
         if (disturbed) {
+            const Identity self = identityAt(alarms, i);
             if (checkedSet.contains(self)) {
                 ++i;
                 continue;
             }
             checkedSet.insert(self);
-        } else {
-            checked.push_back(self);
         }
 
         int next = i + 1;
         try {
             const AlarmDue due = CheckAlarmDue(*alarms.At(i));
             if (due != NotDue) {
+                const Identity self = identityAt(alarms, i);
+                if (!disturbed) {
+                    for (; noted <= i; ++noted)
+                        checked.push_back(identityAt(alarms, noted));
+                }
                 const bool late = due == DueLate;
                 TAlarm* fired = TriggerAlarm(*alarms.At(i), late, hooks.fire, [&] {
                     const int at = locate(alarms, self, i);
@@ -87,6 +93,8 @@ void RunAlarmPass(AlarmStore& alarms, bool autoDeleteOnceAlarms, const AlarmPass
                     alarms.NotifyChanged(alarms.At(at));
                     next = at + 1;
                 }
+                if (!disturbed)
+                    noted = next; // a deleted Once alarm's place holds one not yet checked
             }
         } catch (...) {
             // This alarm is skipped for this pass; the others still run.

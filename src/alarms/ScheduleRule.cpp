@@ -124,5 +124,12 @@ TDateTime NextScheduleTime(const ScheduleRule& rule, TDateTime moment) {
 }
 
 qint64 ToMsecs(TDateTime value) {
-    return std::llround(value * double(kMsecsPerDay));
+    const double msecs = value * double(kMsecsPerDay);
+    // std::llround without its library call (the alarm pass makes several per alarm): below 2^52
+    // the whole part converts exactly and the fraction left is exact too.
+    if (!(std::fabs(msecs) < 0x1p52))
+        return std::llround(msecs);
+    const qint64 whole = qint64(msecs);
+    const double fraction = msecs - double(whole);
+    return fraction >= 0.5 ? whole + 1 : fraction <= -0.5 ? whole - 1 : whole;
 }

@@ -1,5 +1,6 @@
 #include "storage/IniEncoding.h"
 
+#include "storage/ByteScan.h"
 #include "storage/DataFileError.h"
 
 #include <charconv>
@@ -76,6 +77,7 @@ __m128i restoredCodes(__m128i bytes) {
 // UTF-8 text straight into UTF-16 with the codes restored on the way, its ASCII runs sixteen
 // bytes at a time where the processor allows. out has room for one unit per byte. Returns the
 // units written, or -1 for text that is not valid UTF-8.
+template <bool restore>
 qsizetype decodeText(QByteArrayView text, char16_t* out) {
     const char16_t* const start = out;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -88,7 +90,7 @@ qsizetype decodeText(QByteArrayView text, char16_t* out) {
             // are kept, and the rest is written over. There is room: one unit per byte.
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             const int high = _mm_movemask_epi8(bytes);
-            const __m128i restored = restoredCodes(bytes);
+            const __m128i restored = restore ? restoredCodes(bytes) : bytes;
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(restored, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8),
                              _mm_unpackhi_epi8(restored, zero));
@@ -101,12 +103,22 @@ qsizetype decodeText(QByteArrayView text, char16_t* out) {
             p += 16;
             out += 16;
         }
+        if (end - p >= 8) {
+            // The same for eight, which most texts end with.
+            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+            const int high = _mm_movemask_epi8(bytes) & 0xFF;
+            const __m128i restored = restore ? restoredCodes(bytes) : bytes;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(restored, zero));
+            const int ascii = high ? __builtin_ctz(unsigned(high)) : 8;
+            p += ascii;
+            out += ascii;
+        }
 #endif
         if (p == end)
             break;
         const unsigned char c = *p;
         if (c < 0x80) {
-            *out++ = restoredCode(c);
+            *out++ = restore ? restoredCode(c) : c;
             ++p;
             continue;
         }
@@ -187,7 +199,7 @@ QString DecodeIniString(QByteArrayView utf8) {
     if (inner.isEmpty())
         return QString();
     QString result(inner.size(), Qt::Uninitialized);
-    const qsizetype length = decodeText(inner, reinterpret_cast<char16_t*>(result.data()));
+    const qsizetype length = decodeText<true>(inner, reinterpret_cast<char16_t*>(result.data()));
     if (length >= 0) {
         result.truncate(length);
         return result;
@@ -198,6 +210,88 @@ QString DecodeIniString(QByteArrayView utf8) {
         restoreCodes(result);
     return result;
 }
+
+qsizetype DecodeIniChars(QByteArrayView utf8, char16_t* out) {
+    return decodeText<true>(unquoted(utf8), out);
+}
+
+qsizetype AsciiToChars(QByteArrayView text, char16_t* out) {
+    const char* end = text.data() + text.size();
+    if (ByteScan::SkipAscii(text.data(), end) != end)
+        return -1;
+    return decodeText<false>(text, out);
+}
+
+namespace {
+
+// The significant digits of the 15-digit rounding of a finite, non-zero value, without trailing
+// zeros, and the power of ten of the first. Found from the shortest form that reads back as the
+// value: that form lies closer to the value than any other number of its length or shorter, so
+// no 15-digit rounding boundary lies between the two unless it is the form itself (for a normal
+// double, whose neighbours lie far closer than 15 digits apart). Returns false for that one case
+// (a 16-digit form ending in 5), where only the exact value can tell.
+bool roundedFromShortest(const char* shortest, const char* end, char* digits, int& count,
+                         int& exponent) {
+    char all[24];
+    int n = 0;
+    int beforePoint = -1;
+    const char* p = shortest;
+    if (*p == '-')
+        ++p;
+    for (; p < end && *p != 'e'; ++p) {
+        if (*p == '.')
+            beforePoint = n;
+        else if (n < int(sizeof all))
+            all[n++] = *p;
+        else
+            return false;
+    }
+    if (beforePoint < 0)
+        beforePoint = n;
+    int power = 0;
+    if (p < end) {
+        const char* first = p + 1;
+        if (*first == '+')
+            ++first;
+        std::from_chars(first, end, power);
+    }
+    int first = 0;
+    while (first < n && all[first] == '0')
+        ++first;
+    int last = n;
+    while (last > first && all[last - 1] == '0')
+        --last;
+    if (first == last)
+        return false;
+    exponent = beforePoint - first - 1 + power;
+    const int significant = last - first;
+    if (significant <= 15) {
+        count = significant;
+        std::memcpy(digits, all + first, std::size_t(count));
+        return true;
+    }
+    const char next = all[first + 15];
+    if (next == '5' && significant == 16)
+        return false;
+    std::memcpy(digits, all + first, 15);
+    count = 15;
+    if (next >= '5') {
+        int i = 14;
+        while (i >= 0 && digits[i] == '9')
+            digits[i--] = '0';
+        if (i < 0) {
+            digits[0] = '1';
+            ++exponent;
+        } else {
+            ++digits[i];
+        }
+    }
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
+    return true;
+}
+
+} // namespace
 
 int FloatToIniChars(double value, char* text) {
     const auto literal = [text](const char* word) {
@@ -211,11 +305,15 @@ int FloatToIniChars(double value, char* text) {
         return literal(value > 0 ? "INF" : "-INF");
     if (value == 0)
         return literal("0");
+    char digits[16];
+    int count = 0;
+    int exponent = 0;
     // Most values written once already have at most 15 significant digits: their shortest exact
     // form is then also their 15-digit rounding, and it is found fastest.
+    char shortest[40];
+    const auto shortestEnd = std::to_chars(shortest, shortest + sizeof shortest, value).ptr;
     {
-        char shortest[40];
-        const auto end = std::to_chars(shortest, shortest + sizeof shortest, value).ptr;
+        const char* end = shortestEnd;
         int significant = 0;
         bool leading = true;
         bool plain = true;
@@ -239,20 +337,23 @@ int FloatToIniChars(double value, char* text) {
             return n;
         }
     }
-    // 15 significant digits, correctly rounded: d.dddddddddddddde[+-]x. to_chars never looks
-    // at the C locale, which Qt sets from the user's environment.
-    char scientific[40] = {};
-    std::to_chars(scientific, scientific + sizeof scientific - 1, std::fabs(value),
-                  std::chars_format::scientific, 14);
-    char digits[16];
-    int count = 0;
-    const char* p = scientific;
-    for (; *p && *p != 'e'; ++p)
-        if (*p != '.')
-            digits[count++] = *p;
-    const int exponent = std::atoi(p + 1);
-    while (count > 1 && digits[count - 1] == '0')
-        --count;
+    // Below the normal range the shortest form is too coarse to round from.
+    if (std::fabs(value) < std::numeric_limits<double>::min() ||
+        !roundedFromShortest(shortest, shortestEnd, digits, count, exponent)) {
+        // 15 significant digits, correctly rounded: d.dddddddddddddde[+-]x. to_chars never
+        // looks at the C locale, which Qt sets from the user's environment.
+        char scientific[40] = {};
+        std::to_chars(scientific, scientific + sizeof scientific - 1, std::fabs(value),
+                      std::chars_format::scientific, 14);
+        count = 0;
+        const char* p = scientific;
+        for (; *p && *p != 'e'; ++p)
+            if (*p != '.')
+                digits[count++] = *p;
+        exponent = std::atoi(p + 1);
+        while (count > 1 && digits[count - 1] == '0')
+            --count;
+    }
 
     char* out = text;
     if (value < 0)
@@ -327,6 +428,33 @@ bool parseFloat(QByteArrayView text, double& result) {
                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const char* p = text.data();
     const char* end = p + text.size();
+    {
+        // The form the program writes, taken straight: an optional minus, digits and at most one
+        // point, on the fast path below.
+        const char* q = p;
+        const bool minus = q < end && *q == '-';
+        q += minus ? 1 : 0;
+        quint64 digits = 0;
+        const auto takeDigits = [&q, end, &digits] {
+            const char* from = q;
+            while (q < end && unsigned(static_cast<unsigned char>(*q) - '0') <= 9)
+                digits = digits * 10 + unsigned(static_cast<unsigned char>(*q++) - '0');
+            return q - from;
+        };
+        const qsizetype whole = takeDigits();
+        qsizetype fraction = 0;
+        if (q < end && *q == '.') {
+            ++q;
+            fraction = takeDigits();
+        }
+        const qsizetype count = whole + fraction;
+        if (q == end && count > 0 && count <= 19 && digits <= (quint64(1) << 53) &&
+            fraction <= 22) {
+            const double value = double(digits) / powers[fraction];
+            result = minus ? -value : value;
+            return true;
+        }
+    }
     while (p < end && isBlank(*p))
         ++p;
     while (end > p && isBlank(end[-1]))
@@ -450,6 +578,19 @@ bool parseHex(QByteArrayView digits, qint32& result) {
 } // namespace
 
 qint32 IniTextToInteger(QByteArrayView text, qint32 def) {
+    // Most values are a few plain digits: nine of them cannot overflow.
+    if (const qsizetype n = text.size(); n > 0 && n <= 9) {
+        qint32 value = 0;
+        qsizetype i = 0;
+        for (; i < n; ++i) {
+            const unsigned digit = unsigned(static_cast<unsigned char>(text[i])) - '0';
+            if (digit > 9)
+                break;
+            value = value * 10 + qint32(digit);
+        }
+        if (i == n)
+            return value;
+    }
     qint32 result = def;
     if (text.size() > 2 && (text.startsWith("0x") || text.startsWith("0X")))
         return parseHex(text.sliced(2), result) ? result : def;

@@ -15,6 +15,11 @@ QString EncodeIniString(const QString& text);
 QString DecodeIniString(const QString& text);
 // The same straight from a file's UTF-8 bytes.
 QString DecodeIniString(QByteArrayView utf8);
+// The same written at out, which has room for one unit per byte of utf8; returns the units
+// written, or -1 for text that is not valid UTF-8 (DecodeIniString then has the answer).
+qsizetype DecodeIniChars(QByteArrayView utf8, char16_t* out);
+// ASCII text widened at out, one unit per byte; -1 when text is not all ASCII.
+qsizetype AsciiToChars(QByteArrayView text, char16_t* out);
 
 // A value as an integer is read: decimal with an optional sign, or hexadecimal after "0x", "0X"
 // or "$" (32 bits, wrapping to a signed number); def for anything else, empty text included.

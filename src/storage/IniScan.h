@@ -31,9 +31,8 @@ inline bool isBlank(char c) {
 // caller then takes the engine's slower, exact way.
 inline bool isFlushCache(QByteArrayView name) {
     static constexpr char lower[] = "flushcache";
-    for (const char c : name)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return true;
+    if (ByteScan::SkipAscii(name.data(), name.data() + name.size()) != name.data() + name.size())
+        return true;
     if (name.size() != 10)
         return false;
     for (int i = 0; i < 10; ++i)

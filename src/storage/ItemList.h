@@ -29,7 +29,7 @@ public:
                 return int(i);
         return -1;
     }
-    bool containsId(const QString& id) const { return m_ids.contains(id.toUpper()); }
+    bool containsId(const QString& id) const { return m_ids.contains(upper(id)); }
     // The first entry holding that record, or -1.
     int indexOfRecord(const T* record) const {
         for (std::size_t i = 0; i < m_entries.size(); ++i)
@@ -45,7 +45,7 @@ public:
     }
     T& insert(int i, const QString& id, std::unique_ptr<T>&& record) {
         const QString key = id;
-        ++m_ids[key.toUpper()];
+        ++m_ids[upper(key)];
         auto it = m_entries.emplace(m_entries.begin() + i, key, std::move(record));
         return *it->second;
     }
@@ -57,6 +57,11 @@ public:
         return record;
     }
     void removeAt(int i) { take(i); }
+    // Room for count entries in all, so that a load of many records does not regrow.
+    void reserve(int count) {
+        m_entries.reserve(std::size_t(count));
+        m_ids.reserve(count);
+    }
     void clear() {
         m_entries.clear();
         m_ids.clear();
@@ -68,8 +73,18 @@ public:
     }
 
 private:
+    // The identifier upper-cased; one already so (the program writes them so) is shared as it
+    // is, without the full case mapping's work.
+    static QString upper(const QString& id) {
+        for (const QChar c : id) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80 || (u >= u'a' && u <= u'z'))
+                return id.toUpper();
+        }
+        return id;
+    }
     void forget(const QString& id) {
-        auto it = m_ids.find(id.toUpper());
+        auto it = m_ids.find(upper(id));
         if (it != m_ids.end() && --it.value() == 0)
             m_ids.erase(it);
     }

@@ -1,18 +1,19 @@
 #include "storage/RecordFile.h"
 
 #include "storage/AtomicFile.h"
+#include "storage/ByteScan.h"
 
 #include <QDir>
+
+#include <cstring>
 
 namespace RecordFileDetail {
 
 namespace {
 
 bool isAscii(QByteArrayView text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
+    const char* end = text.data() + text.size();
+    return ByteScan::SkipAscii(text.data(), end) == end;
 }
 
 // ASCII letters compared without regard to case.
@@ -47,6 +48,17 @@ Section ClassifySection(QByteArrayView name, bool findable, QLatin1StringView pr
                         std::span<const QLatin1StringView> nameLists,
                         std::vector<QByteArray>& store) {
     Section section;
+    // A record's header as the program writes it: the prefix exactly, then a number without a
+    // leading zero.
+    if (findable && name.size() > prefix.size() &&
+        std::memcmp(name.data(), prefix.data(), std::size_t(prefix.size())) == 0) {
+        const QByteArrayView digits = name.sliced(prefix.size());
+        if (digits.front() != '0' && allDigits(digits)) {
+            section.kind = SectionKind::Record;
+            section.digits = digits;
+            return section;
+        }
+    }
     QByteArrayView folded = name;
     if (!isAscii(name)) {
         // A few letters beyond ASCII fold to ASCII ones (the Kelvin sign to "k"), as the

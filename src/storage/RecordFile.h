@@ -8,6 +8,7 @@
 #include "storage/IniFileBuilder.h"
 #include "storage/IniScan.h"
 #include "storage/ItemList.h"
+#include "storage/TextBlock.h"
 #include "storage/UniqueId.h"
 
 #include <QLatin1StringView>
@@ -34,9 +35,11 @@
 // header with blanks before it) makes the load raise DataFileError once the rest is read, so the
 // caller keeps the original file before it is next saved.
 
-// What a record's reading needs besides its values: the moment of the load.
+// What a record's reading needs besides its values: the moment of the load, and where the
+// record's texts go (nullptr: each on its own).
 struct RecordReadContext {
     TDateTime now = 0;
+    TextBlock* text = nullptr;
 };
 
 // One key of a record section: how its value is read into the record (the value trimmed; empty
@@ -48,6 +51,7 @@ struct RecordField {
     void (*read)(Record&, QByteArrayView value, const RecordReadContext&);
     void (*write)(IniFileBuilder&, const Record&);
     bool readLast = false; // its default depends on the other keys
+    bool text = false;     // reads into a QString of about the value's size (TextBlock)
 };
 
 template <class Record>
@@ -69,21 +73,22 @@ namespace RecordFields {
 // Free text, quoted (EncodeIniString); missing reads as empty.
 template <class Record, QString Record::*member>
 constexpr RecordField<Record> Text(QLatin1StringView key) {
-    return {key,
-            [](Record& r, QByteArrayView v, const RecordReadContext&) {
-                r.*member = v.isEmpty() ? QString() : DecodeIniString(v);
-            },
-            [](IniFileBuilder& w, const Record& r) { w.Text(r.*member); }};
+    return {
+        key,
+        [](Record& r, QByteArrayView v, const RecordReadContext& c) {
+            r.*member = v.isEmpty() ? QString() : c.text ? c.text->Decode(v) : DecodeIniString(v);
+        },
+        [](IniFileBuilder& w, const Record& r) { w.Text(r.*member); }, false, true};
 }
 
 // Text stored as it is (identifiers); missing reads as empty.
 template <class Record, QString Record::*member>
 constexpr RecordField<Record> Plain(QLatin1StringView key) {
     return {key,
-            [](Record& r, QByteArrayView v, const RecordReadContext&) {
-                r.*member = QString::fromUtf8(v);
+            [](Record& r, QByteArrayView v, const RecordReadContext& c) {
+                r.*member = c.text ? c.text->Plain(v) : QString::fromUtf8(v);
             },
-            [](IniFileBuilder& w, const Record& r) { w.Plain(r.*member); }};
+            [](IniFileBuilder& w, const Record& r) { w.Plain(r.*member); }, false, true};
 }
 
 template <class Record, qint32 Record::*member, qint32 def>
@@ -271,15 +276,42 @@ public:
 
 private:
     class Scan;
+    // textBytes: the sizes of the text fields' values, each plus one (TextBlock).
     std::unique_ptr<Record> readRecord(std::span<const QByteArrayView> values,
-                                       const RecordReadContext& context) const {
+                                       const RecordReadContext& context,
+                                       qsizetype textBytes) const {
         auto record = std::make_unique<Record>();
-        for (const bool late : {false, true}) {
-            for (std::size_t i = 0; i < m_format.fields.size(); ++i)
-                if (m_format.fields[i].readLast == late)
-                    m_format.fields[i].read(*record, values[i], context);
+        TextBlock text(textBytes);
+        RecordReadContext withText = context;
+        withText.text = &text;
+        const auto& fields = m_format.fields;
+        bool late = false;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (fields[i].readLast)
+                late = true;
+            else
+                fields[i].read(*record, values[i], withText);
+        }
+        if (late) {
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                if (fields[i].readLast)
+                    fields[i].read(*record, values[i], withText);
         }
         return record;
+    }
+    qsizetype textBytes(std::span<const QByteArrayView> values) const {
+        qsizetype bytes = 0;
+        for (std::size_t i = 0; i < m_format.fields.size(); ++i)
+            if (m_format.fields[i].text && !values[i].isEmpty())
+                bytes += values[i].size() + 1;
+        return bytes;
+    }
+    quint64 textMask() const {
+        quint64 mask = 0;
+        for (std::size_t i = 0; i < m_format.fields.size(); ++i)
+            if (m_format.fields[i].text)
+                mask |= quint64(1) << i;
+        return mask;
     }
     void write(IniFileBuilder& file, const ItemList<Record>& list,
                const QList<QStringList>& names) const;
@@ -305,8 +337,8 @@ public:
 
     Scan(const RecordFile& file, const RecordReadContext& context)
         : m_file(file), m_format(file.m_format), m_context(context), m_index(keys()),
-          m_values(m_format.fields.size()), m_lists(m_format.nameLists.size()),
-          m_nameField(file.nameField()) {}
+          m_values(m_format.fields.size()), m_textMask(file.textMask()),
+          m_lists(m_format.nameLists.size()), m_nameField(file.nameField()) {}
 
     bool header(QByteArrayView name, bool findable) {
         finishRecord();
@@ -320,6 +352,7 @@ public:
             m_name = name;
             std::fill(m_values.begin(), m_values.end(), QByteArrayView());
             m_seen = 0;
+            m_textBytes = 0;
             m_index.restart();
             return true;
         case RecordFileDetail::SectionKind::Unreadable:
@@ -345,22 +378,14 @@ public:
             return;
         }
         const int field = m_index.find(key);
-        if (field >= 0 && !(m_seen & (quint64(1) << field))) {
-            m_seen |= quint64(1) << field;
-            m_values[std::size_t(field)] = value;
-        }
+        if (field >= 0)
+            store(field, value);
     }
 
     // A record section's keys are expected in the order they are written; a name list's are
     // looked up one by one.
     QLatin1StringView expectedKey() const { return m_list ? QLatin1StringView() : m_index.next(); }
-    void expectedFound(QByteArrayView value) {
-        const int field = m_index.takeNext();
-        if (!(m_seen & (quint64(1) << field))) {
-            m_seen |= quint64(1) << field;
-            m_values[std::size_t(field)] = value;
-        }
-    }
+    void expectedFound(QByteArrayView value) { store(m_index.takeNext(), value); }
 
     void finishRecord() {
         if (!m_inRecord)
@@ -372,7 +397,7 @@ public:
         entry.named = m_nameField >= 0 && !m_values[std::size_t(m_nameField)].isEmpty();
         // A section without a name is not a record; its keys are not read.
         if (entry.named)
-            entry.record = m_file.readRecord(m_values, m_context);
+            entry.record = m_file.readRecord(m_values, m_context, m_textBytes);
         entries.push_back(std::move(entry));
     }
 
@@ -387,6 +412,16 @@ public:
     QStringList problems;
 
 private:
+    // The first key of a field wins.
+    void store(int field, QByteArrayView value) {
+        const quint64 bit = quint64(1) << field;
+        if (m_seen & bit)
+            return;
+        m_seen |= bit;
+        m_values[std::size_t(field)] = value;
+        if ((m_textMask & bit) && !value.isEmpty())
+            m_textBytes += value.size() + 1;
+    }
     std::vector<QLatin1StringView> keys() const {
         std::vector<QLatin1StringView> keys;
         for (const RecordField<Record>& field : m_format.fields)
@@ -400,6 +435,8 @@ private:
     RecordFileDetail::FieldIndex m_index;
     std::vector<QByteArrayView> m_values;
     quint64 m_seen = 0; // a bit per field: its first key has been met
+    quint64 m_textMask;
+    qsizetype m_textBytes = 0;
     std::vector<RecordFileDetail::NameListScan> m_lists;
     std::vector<QByteArray> m_folded;
     RecordFileDetail::NameListScan* m_list = nullptr;
@@ -431,6 +468,7 @@ QStringList RecordFile<Record>::Read(const DataFileBytes& file, ItemList<Record>
     if (file.cutAtNul)
         problems << RecordFileDetail::NulProblem();
     problems << scan.problems;
+    list.reserve(list.count() + int(entries.size()));
     for (std::size_t i = 0; i < entries.size(); ++i) {
         auto& entry = entries[i];
         if (i > 0 && entry.digits == entries[i - 1].digits) {
@@ -472,7 +510,7 @@ void RecordFile<Record>::ReadThroughEngine(const TIniFile32& ini, ItemList<Recor
             values[i] = ini.ReadRaw(section, m_format.fields[i].key.toString());
         if (nameIndex < 0 || values[std::size_t(nameIndex)].isEmpty())
             continue;
-        std::unique_ptr<Record> record = readRecord(values, context);
+        std::unique_ptr<Record> record = readRecord(values, context, textBytes(values));
         if (record->UniqueID.isEmpty())
             record->UniqueID = NewUniqueID(list);
         const QString id = record->UniqueID;

@@ -76,6 +76,7 @@ private slots:
     void failingHooksSkipNoAlarm();
     void userChangesListDuringActions_data();
     void userChangesListDuringActions();
+    void listChangesAfterOnceAlarmsWereDeleted();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -259,6 +260,35 @@ void TestAlarmPass::userChangesListDuringActions() {
             }
         }
     }
+}
+
+// Fired Once alarms deleted by the pass itself move the following alarms up; when the user later
+// changes the list and the pass starts over, those moved alarms still count as checked: the
+// broken one is not tried (and reported) a second time.
+void TestAlarmPass::listChangesAfterOnceAlarmsWereDeleted() {
+    TAlarmList list;
+    AlarmStore alarms(list);
+    add(alarms, once("O once now", "2024-05-06", "10:00"));
+    add(alarms, once("P once now", "2024-05-06", "10:00"));
+    add(alarms, once("X on 31 April", "2024-04-30", "10:00"));
+    alarms.At(2)->Day = 31; // hand-edited
+    add(alarms, daily("B", "10:00"));
+    add(alarms, daily("C", "10:00"));
+
+    QStringList fired;
+    AlarmPassHooks hooks;
+    hooks.fire = [&](TAlarm& a, bool, TDateTime) {
+        fired << a.Name;
+        if (a.Name == "B")
+            alarms.RemoveAt(names(alarms).indexOf("B"));
+    };
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^The alarm at place 1 was skipped")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("skipped")));
+    RunAlarmPass(alarms, true, hooks);
+
+    QCOMPARE(fired, (QStringList{"O once now", "P once now", "B", "C"}));
+    QCOMPARE(names(alarms), (QStringList{"X on 31 April", "C"}));
 }
 
 QTEST_GUILESS_MAIN(TestAlarmPass)

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 namespace {
 
 TAlarm alarmOf(int kind, int day, int weekDay, int month, int year, const QString& time,
@@ -38,6 +40,8 @@ private slots:
     void impossibleScheduleRaises_data();
     void impossibleScheduleRaises();
     void readsOnlyTheSchedule();
+    void msecsRoundHalfAwayFromZero_data();
+    void msecsRoundHalfAwayFromZero();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -257,6 +261,28 @@ void TestNextTrigger::readsOnlyTheSchedule() {
     const TAlarm before = alarm;
     QCOMPARE(show(ComputeNextTrigger(alarm, moment)), show(plain));
     QCOMPARE(alarm, before);
+}
+
+// Schedule comparisons round date-times to whole milliseconds as std::llround does, halves away
+// from zero, for dates before 1899 (negative) too.
+void TestNextTrigger::msecsRoundHalfAwayFromZero_data() {
+    QTest::addColumn<double>("msecs");
+    const double day = double(kMsecsPerDay);
+    QTest::newRow("zero") << 0.0;
+    QTest::newRow("just under a half") << 0.49999999999999994;
+    QTest::newRow("a half") << 0.5;
+    QTest::newRow("minus a half") << -0.5;
+    QTest::newRow("a day and a half millisecond") << day + 0.5;
+    QTest::newRow("a date now") << 45351.41666666666 * day;
+    QTest::newRow("a date before 1899") << -693.75 * day - 0.5;
+    QTest::newRow("beyond 2^52") << 0x1p53 + 2;
+    QTest::newRow("huge negative") << -1e18;
+}
+
+void TestNextTrigger::msecsRoundHalfAwayFromZero() {
+    QFETCH(double, msecs);
+    const TDateTime value = msecs / double(kMsecsPerDay);
+    QCOMPARE(ToMsecs(value), std::llround(value * double(kMsecsPerDay)));
 }
 
 QTEST_GUILESS_MAIN(TestNextTrigger)

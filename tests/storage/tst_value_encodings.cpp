@@ -1,8 +1,10 @@
+#include "storage/Clock.h"
 #include "storage/DataFileError.h"
 #include "storage/DateTimeValue.h"
 #include "storage/FileText.h"
 #include "storage/IniEncoding.h"
 #include "storage/ItemList.h"
+#include "storage/TextBlock.h"
 #include "storage/UniqueId.h"
 
 #include <QtTest>
@@ -10,6 +12,8 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <thread>
 
 // How texts, numbers, dates and identifiers are written into the data files.
 class TestValueEncodings : public QObject {
@@ -35,6 +39,9 @@ private slots:
     void encodeDateRejectsImpossibleDates();
     void decodeTimeRoundsToTheMillisecond();
     void newUniqueIdIsFreshHex();
+    void recordTextsShareOneBlock();
+    void realClockIsLocalTime_data();
+    void realClockIsLocalTime();
 };
 
 void TestValueEncodings::encodeIniString_data() {
@@ -323,6 +330,72 @@ void TestValueEncodings::newUniqueIdIsFreshHex() {
     const QString id = NewUniqueID([&draws](const QString&) { return ++draws < 5; });
     QCOMPARE(draws, 5);
     QVERIFY(form.match(id).hasMatch());
+}
+
+// A loaded record's texts live in one block; each must still behave as a QString of its own.
+void TestValueEncodings::recordTextsShareOneBlock() {
+    QString name, id, tooLong, broken, empty;
+    {
+        TextBlock block(32);
+        name = block.Decode("\"Zo\xC3\xAB \x02quoted\x02\"");
+        id = block.Plain("00A1");
+        empty = block.Decode("\"\"");
+        tooLong = block.Decode("\"more than the block has room for\"");
+        broken = block.Decode("\"caf\xE9\"");
+    } // the block's own hold goes; the texts keep it
+    QCOMPARE(name, QStringLiteral("Zo\u00EB \"quoted\""));
+    QCOMPARE(id, QStringLiteral("00A1"));
+    QVERIFY(empty.isNull());
+    QCOMPARE(tooLong, QStringLiteral("more than the block has room for"));
+    QCOMPARE(broken, DecodeIniString(QByteArrayView("\"caf\xE9\"")));
+    QCOMPARE(name.utf16()[name.size()], u'\0');
+    QCOMPARE(id.utf16()[id.size()], u'\0');
+    // Changing one text leaves the others as they were.
+    name.append(QStringLiteral(" and a long tail that needs more room"));
+    name[0] = u'z';
+    QCOMPARE(id, QStringLiteral("00A1"));
+    id.append(u'!');
+    QCOMPARE(id, QStringLiteral("00A1!"));
+    QCOMPARE(name, QStringLiteral("zo\u00EB \"quoted\" and a long tail that needs more room"));
+    TextBlock none(0);
+    QCOMPARE(none.Plain("X"), QStringLiteral("X"));
+}
+
+void TestValueEncodings::realClockIsLocalTime_data() {
+    QTest::addColumn<QByteArray>("zone");
+    QTest::newRow("UTC") << QByteArray("UTC0");
+    QTest::newRow("west of UTC, summer time rule") << QByteArray("EST5EDT,M3.2.0,M11.1.0");
+    QTest::newRow("half hour") << QByteArray("NST3:30NDT,M3.2.0,M11.1.0");
+    QTest::newRow("three quarters east") << QByteArray("NPT-5:45");
+}
+
+void TestValueEncodings::realClockIsLocalTime() {
+    QFETCH(QByteArray, zone);
+    const QByteArray saved = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    auto restore = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", saved);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+    qputenv("TZ", zone);
+    tzset();
+    Clock::Reset();
+    // The clock keeps what it learnt of the zone per thread for a second: a new thread asks afresh.
+    const TDateTime before = FromQDateTime(QDateTime::currentDateTime());
+    TDateTime now = 0;
+    std::thread([&now] { now = Clock::Now(); }).join();
+    const TDateTime after = FromQDateTime(QDateTime::currentDateTime());
+    QVERIFY2(before <= now && now <= after, qPrintable(QStringLiteral("%1 <= %2 <= %3")
+                                                           .arg(before, 0, 'f', 9)
+                                                           .arg(now, 0, 'f', 9)
+                                                           .arg(after, 0, 'f', 9)));
+    // A set clock is the set moment.
+    Clock::Set(45351.5);
+    QCOMPARE(Clock::Now(), 45351.5);
+    Clock::Reset();
 }
 
 QTEST_GUILESS_MAIN(TestValueEncodings)
