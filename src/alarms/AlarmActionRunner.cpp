@@ -84,8 +84,12 @@ void RunAlarmActions(TAlarm& alarm, bool late, TDateTime scheduled, const AlarmA
             alarm.PopupOption += RunFailureNotice(failure.text);
         }
     }
-    if ((alarm.Methods & MethodPopup) && desk.FrontEnd)
-        desk.FrontEnd->ShowPopup(
-            alarm.Name, AlarmPopupText(alarm.Description, alarm.PopupOption, late, scheduled),
-            late);
+    if ((alarm.Methods & MethodPopup) && desk.FrontEnd) {
+        AlarmPopup popup;
+        popup.Alarm = desk.AtRest ? *desk.AtRest : alarm;
+        popup.Text = AlarmPopupText(alarm.Description, alarm.PopupOption, late, scheduled);
+        popup.Late = late;
+        popup.Snoozed = desk.Snoozed;
+        desk.FrontEnd->ShowPopup(popup);
+    }
 }

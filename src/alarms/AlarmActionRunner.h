@@ -16,6 +16,11 @@ struct AlarmActionDesk {
     AlarmFrontEnd* FrontEnd = nullptr;
     // The alarm's mail failed, later and on the main thread, with this error text.
     std::function<void(const QString& error)> MailFailed;
+    // The alarm at rest (before the firing touched its methods and texts), for the popup's
+    // snooze; nullptr: the record the actions get.
+    const TAlarm* AtRest = nullptr;
+    // The firing is a snooze coming back.
+    bool Snoozed = false;
 };
 
 // The actions of one firing, in their fixed order: sound, e-mail, program, popup. The sound and

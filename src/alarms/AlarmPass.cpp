@@ -9,9 +9,7 @@
 
 namespace {
 
-// A record as the list holds it: its address and its identifier together. The address alone
-// could be taken again by a record made while the actions ran.
-using Identity = std::pair<quintptr, QString>;
+using Identity = AlarmPassRun::Identity;
 
 Identity identityAt(AlarmStore& alarms, int i) {
     return {reinterpret_cast<quintptr>(alarms.At(i)), alarms.List().idAt(i)};
@@ -35,24 +33,50 @@ int locate(AlarmStore& alarms, const Identity& who, int hint) {
 } // namespace
 
 void RunAlarmPass(AlarmStore& alarms, bool autoDeleteOnceAlarms, const AlarmPassHooks& hooks) {
-    // Every record checked so far. Needed only once the list has changed under the pass; until
-    // then the index alone says what is done. Only the actions of a firing can change the list,
-    // so the records before it are noted just before it fires: a pass in which nothing is due
-    // copies nothing.
-    std::vector<Identity> checked;
-    int noted = 0; // checked holds the records at [0, noted)
-    QSet<Identity> checkedSet;
-    bool disturbed = false;
+    AlarmPassRun(alarms, autoDeleteOnceAlarms, hooks).Continue();
+}
 
-    int i = 0;
+AlarmPassRun::AlarmPassRun(AlarmStore& alarms, bool autoDeleteOnceAlarms, AlarmPassHooks hooks)
+    : m_alarms(alarms), m_autoDelete(autoDeleteOnceAlarms), m_hooks(std::move(hooks)) {}
+
+void AlarmPassRun::disturb() {
+    if (m_disturbed)
+        return;
+    m_disturbed = true;
+    m_checkedSet = QSet<Identity>(m_checked.begin(), m_checked.end());
+    m_checked.clear();
+}
+
+void AlarmPassRun::noteUpTo(int end) {
+    if (m_disturbed)
+        return;
+    for (; m_noted < end; ++m_noted)
+        m_checked.push_back(identityAt(m_alarms, m_noted));
+}
+
+bool AlarmPassRun::Continue(const std::function<bool()>& pause) {
+    AlarmStore& alarms = m_alarms;
+    const AlarmPassHooks& hooks = m_hooks;
+    // The list changed between two slices: start over, skipping what was checked.
+    if (m_i > 0 && (m_i >= alarms.Count() || identityAt(alarms, m_i) != m_resumeAt)) {
+        disturb();
+        m_i = 0;
+    }
+    int& i = m_i;
     while (i < alarms.Count()) {
-        if (disturbed) {
+        if (pause && pause()) {
+            // The user may change the list before the next slice.
+            noteUpTo(i);
+            m_resumeAt = identityAt(alarms, i);
+            return false;
+        }
+        if (m_disturbed) {
             const Identity self = identityAt(alarms, i);
-            if (checkedSet.contains(self)) {
+            if (m_checkedSet.contains(self)) {
                 ++i;
                 continue;
             }
-            checkedSet.insert(self);
+            m_checkedSet.insert(self);
         }
 
         int next = i + 1;
@@ -60,11 +84,9 @@ void RunAlarmPass(AlarmStore& alarms, bool autoDeleteOnceAlarms, const AlarmPass
             const AlarmDue due = CheckAlarmDue(*alarms.At(i));
             if (due != NotDue) {
                 const Identity self = identityAt(alarms, i);
-                if (!disturbed) {
-                    for (; noted <= i; ++noted)
-                        checked.push_back(identityAt(alarms, noted));
-                }
+                noteUpTo(i + 1);
                 const bool late = due == DueLate;
+                ++m_fired;
                 TAlarm* fired = TriggerAlarm(*alarms.At(i), late, hooks.fire, [&] {
                     const int at = locate(alarms, self, i);
                     return at < 0 ? nullptr : alarms.At(at);
@@ -79,22 +101,19 @@ void RunAlarmPass(AlarmStore& alarms, bool autoDeleteOnceAlarms, const AlarmPass
                     }
                 }
                 const int at = fired ? locate(alarms, self, i) : -1;
-                if (at != i && !disturbed) {
-                    disturbed = true;
-                    checkedSet = QSet<Identity>(checked.begin(), checked.end());
-                    checked.clear();
-                }
+                if (at != i)
+                    disturb();
                 if (at < 0) {
                     next = 0; // start over; what was checked is skipped
-                } else if (alarms.At(at)->Type == Once && autoDeleteOnceAlarms) {
+                } else if (alarms.At(at)->Type == Once && m_autoDelete) {
                     alarms.RemoveAt(at);
                     next = at; // the following alarm has moved into this place
                 } else {
                     alarms.NotifyChanged(alarms.At(at));
                     next = at + 1;
                 }
-                if (!disturbed)
-                    noted = next; // a deleted Once alarm's place holds one not yet checked
+                if (!m_disturbed)
+                    m_noted = next; // a deleted Once alarm's place holds one not yet checked
             }
         } catch (...) {
             // This alarm is skipped for this pass; the others still run.
@@ -103,4 +122,5 @@ void RunAlarmPass(AlarmStore& alarms, bool autoDeleteOnceAlarms, const AlarmPass
         }
         i = next;
     }
+    return true;
 }

@@ -176,6 +176,7 @@ struct TfrmOptions::Controls {
     OptionsTabControl* pcOptions = nullptr;
     // General
     QCheckBox* cbAutoDeleteOnceAlarms = nullptr;
+    QCheckBox* cbDesktopNotifications = nullptr;
     QTimeEdit* dtpStartTime = nullptr;
     QTimeEdit* dtpEndTime = nullptr;
     QCheckBox* cbAutoDeleteOnceAppointments = nullptr;
@@ -251,7 +252,12 @@ QWidget* TfrmOptions::Controls::BuildGeneral() {
     cbAutoDeleteOnceAlarms =
         named(new QCheckBox(tr("Automatically delete 'Once' alarms when they have been triggered")),
               "cbAutoDeleteOnceAlarms");
-    (new QVBoxLayout(alarms))->addWidget(cbAutoDeleteOnceAlarms);
+    cbDesktopNotifications =
+        named(new QCheckBox(tr("Also show each alarm popup as a desktop notification")),
+              "cbDesktopNotifications");
+    auto* alarmsLayout = new QVBoxLayout(alarms);
+    alarmsLayout->addWidget(cbAutoDeleteOnceAlarms);
+    alarmsLayout->addWidget(cbDesktopNotifications);
 
     auto* appointments = new QGroupBox(tr(" Appointments "));
     dtpStartTime = named(new QTimeEdit, "dtpStartTime");
@@ -778,6 +784,7 @@ void TfrmOptions::LoadOptions() {
     (m_target.StartPageChoice() == 1 ? c.rbStartHome : c.rbStartLast)->setChecked(true);
 
     c.ShowValues(values);
+    c.cbDesktopNotifications->setChecked(Settings::Instance().DesktopNotifications());
     c.mailLogin->Load();
 }
 
@@ -788,6 +795,7 @@ void TfrmOptions::SaveOptions() {
     else if (c.rbStartLast->isChecked())
         m_target.SetStartPageChoice(2);
     Settings::Instance().SetOptions(c.Values());
+    Settings::Instance().SetDesktopNotifications(c.cbDesktopNotifications->isChecked());
     c.mailLogin->Save();
 }
 
