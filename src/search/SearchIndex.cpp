@@ -3,6 +3,8 @@
 #include "search/FoldedText.h"
 #include "shell/OrganizerData.h"
 
+#include <QStringMatcher>
+
 namespace {
 
 // Each record's texts, the name first.
@@ -19,12 +21,23 @@ QStringList textsOf(const TNotes& note) {
     return {note.Name, note.Contents};
 }
 
-bool holdsAll(QStringView text, const QStringList& words) {
-    for (const QString& word : words)
-        if (!text.contains(word))
-            return false;
-    return true;
-}
+// The words of one search, each with its skip table made once for every record.
+class WordMatchers {
+public:
+    explicit WordMatchers(const QStringList& words) {
+        for (const QString& word : words)
+            m_matchers.emplace_back(word);
+    }
+    bool HoldsAll(QStringView text) const {
+        for (const QStringMatcher& matcher : m_matchers)
+            if (matcher.indexIn(text) < 0)
+                return false;
+        return true;
+    }
+
+private:
+    std::vector<QStringMatcher> m_matchers;
+};
 
 // Whatever holds every new word holds every old one when each old word lies inside a new one:
 // then the new matches are among the old.
@@ -138,6 +151,7 @@ SearchResults SearchIndex::Search(const QString& typed, int limitPerKind) {
         return results;
     }
     const bool narrowing = m_lastValid && narrows(m_lastWords, words);
+    const WordMatchers matchers(words);
 
     for (int kind = 0; kind < SearchKindCount; ++kind) {
         Shelf& shelf = m_shelves[std::size_t(kind)];
@@ -146,7 +160,7 @@ SearchResults SearchIndex::Search(const QString& typed, int limitPerKind) {
 
         std::vector<int> matches;
         auto consider = [&](int index) {
-            if (holdsAll(shelf.entries[std::size_t(index)].folded, words))
+            if (matchers.HoldsAll(shelf.entries[std::size_t(index)].folded))
                 matches.push_back(index);
         };
         if (narrowing) {
@@ -162,7 +176,7 @@ SearchResults SearchIndex::Search(const QString& typed, int limitPerKind) {
         std::vector<int> byOther;
         for (int index : matches) {
             const Entry& entry = shelf.entries[std::size_t(index)];
-            (holdsAll(QStringView(entry.folded).left(entry.nameLength), words) ? byName : byOther)
+            (matchers.HoldsAll(QStringView(entry.folded).left(entry.nameLength)) ? byName : byOther)
                 .push_back(index);
         }
         auto& hits = results.hits[std::size_t(kind)];
