@@ -583,3 +583,19 @@ void TAlarmsPage::SaveView() {
         m_split = splAlarms->sizes().value(1, m_split);
     settings.SetSplit(Settings::AlarmList, m_split);
 }
+
+bool TAlarmsPage::SelectItem(const OrganizerItem& item) {
+    const auto* found = std::get_if<const TAlarm*>(&item);
+    if (!found || !m_alarms.Contains(*found))
+        return false;
+    const int row = m_sorted->RowOfSource(m_model->RowOf(*found));
+    if (row < 0)
+        return false;
+    const QModelIndex index = m_sorted->index(row, 0);
+    lvAlarms->setCurrentIndex(index);
+    lvAlarms->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect |
+                                                  QItemSelectionModel::Rows);
+    lvAlarms->scrollTo(index);
+    lvAlarms->setFocus();
+    return SelectedAlarm() == *found;
+}

@@ -49,6 +49,8 @@ public:
     const AlarmColumns& Columns() const { return *m_columns; }
     ItemSortProxy* SortedRows() const { return m_sorted; }
 
+    // Shows the record selected, as a click on its row would.
+    bool SelectItem(const OrganizerItem& item) override;
     void LoadView() override;
     void SaveView() override;
 

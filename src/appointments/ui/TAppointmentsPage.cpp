@@ -4,6 +4,7 @@
 #include "appointments/AppointmentPrintLayout.h"
 #include "appointments/AppointmentRows.h"
 #include "appointments/AppointmentTexts.h"
+#include "appointments/Occurrences.h"
 #include "appointments/ReminderAlarm.h"
 #include "appointments/ui/AppointmentRowModel.h"
 #include "appointments/ui/AppointmentToolbarArtwork.h"
@@ -693,4 +694,31 @@ void TAppointmentsPage::SaveView() {
         settings.SetColumnWidth(Settings::AppointmentList, column,
                                 lvAppointments->columnWidth(column));
     settings.SetSplit(Settings::AppointmentList, listHeight());
+}
+
+bool TAppointmentsPage::SelectItem(const OrganizerItem& item) {
+    const auto* found = std::get_if<const TAppointment*>(&item);
+    if (!found || !m_appointments.Contains(*found))
+        return false;
+    const TAppointment* appointment = *found;
+    // Not on the date shown: the list moves to its next occurrence, or to every appointment
+    // when its schedule cannot be formed.
+    if (SortedRows->RowOfSource(Model->RowOf(appointment)) < 0) {
+        TDateTime next = 0;
+        try {
+            next = NextOccurrence(*appointment, Clock::Now());
+        } catch (const ConversionError&) {
+            next = 0;
+        }
+        if (next > 0 && !AllView())
+            SetViewDate(next);
+        else
+            SetAllView(true);
+    }
+    SelectAppointment(appointment);
+    if (SelectedAppointment() != appointment)
+        return false;
+    lvAppointments->scrollTo(lvAppointments->currentIndex());
+    lvAppointments->setFocus();
+    return true;
 }

@@ -70,6 +70,8 @@ public:
     // (1 date/time, 3 name, 4 type, 5 people, 6 location).
     void PrintAllAppointments(int column);
 
+    // Shows the record selected, as a click on its row would.
+    bool SelectItem(const OrganizerItem& item) override;
     void LoadView() override;
     void SaveView() override;
 

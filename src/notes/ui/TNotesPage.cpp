@@ -560,3 +560,15 @@ void TNotesPage::SaveView() {
         settings.SetColumnWidth(Settings::NoteList, column, lvNotes->columnWidth(column));
     settings.SetSplit(Settings::NoteList, listHeight());
 }
+
+bool TNotesPage::SelectItem(const OrganizerItem& item) {
+    const auto* found = std::get_if<const TNotes*>(&item);
+    if (!found || !m_notes.Contains(*found))
+        return false;
+    SelectNote(*found);
+    if (SelectedNote() != *found)
+        return false;
+    lvNotes->scrollTo(lvNotes->currentIndex());
+    lvNotes->setFocus();
+    return true;
+}

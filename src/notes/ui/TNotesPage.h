@@ -60,6 +60,8 @@ public:
     // window's caption.
     void PrintAllNotes(int column, const QString& columnCaption);
 
+    // Shows the record selected, as a click on its row would.
+    bool SelectItem(const OrganizerItem& item) override;
     void LoadView() override;
     void SaveView() override;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/ui/TDorvanePage.h"
+#include "search/OrganizerItem.h"
 
 #include <QColor>
 #include <QList>
@@ -97,6 +98,13 @@ public:
     virtual void SaveView() {}
     // The page was brought to the front by a page command.
     virtual void PageShown() {}
+    // Shows the record selected in the page's list, with its details, as a click on its row
+    // would (a search result chosen). False when the page does not list records of its kind or
+    // the record is not in its store.
+    virtual bool SelectItem(const OrganizerItem& item) {
+        Q_UNUSED(item);
+        return false;
+    }
 
 protected:
     // Every command of a page first brings its page to the front.

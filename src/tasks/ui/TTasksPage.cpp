@@ -609,3 +609,28 @@ void TTasksPage::SaveView() {
         settings.SetColumnWidth(Settings::TaskList, column, lvTasks->columnWidth(column));
     settings.SetSplit(Settings::TaskList, listHeight());
 }
+
+bool TTasksPage::SelectItem(const OrganizerItem& item) {
+    const auto* found = std::get_if<const TTask*>(&item);
+    if (!found || !m_tasks.Contains(*found))
+        return false;
+    const TTask* task = *found;
+    // A sub-task of a closed main task is hidden: its main task opens, as its sign would.
+    if (SortedRows->RowOfSource(Model->RowOf(task)) < 0) {
+        const TaskFamilies& families = m_families->Families();
+        const int index = families.IndexOf(task);
+        TTask* head = index < 0 ? nullptr : m_tasks.At(families.HeadOf(index));
+        if (head && head != task && !head->Expanded) {
+            head->Expanded = true;
+            m_tasks.NotifyChanged(head);
+            saveTasks();
+        }
+        RefreshTaskList();
+    }
+    SelectTask(task);
+    if (SelectedTask() != task)
+        return false;
+    lvTasks->scrollTo(lvTasks->currentIndex());
+    lvTasks->setFocus();
+    return true;
+}

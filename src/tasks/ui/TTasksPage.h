@@ -60,6 +60,8 @@ public:
     // Previews every main task, with its sub-tasks, in the order of the 1-based column.
     void PrintAllTasks(int column);
 
+    // Shows the record selected, as a click on its row would.
+    bool SelectItem(const OrganizerItem& item) override;
     void LoadView() override;
     void SaveView() override;
 
