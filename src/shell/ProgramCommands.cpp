@@ -10,7 +10,9 @@
 #include "notes/NotePrintLayout.h"
 #include "printing/PrintDocument.h"
 #include "schedule/AgendaCommand.h"
+#include "search/SearchCommand.h"
 #include "shell/OrganizerData.h"
+#include "shell/ReadOnlyData.h"
 #include "shell/Settings.h"
 #include "shell/SingleInstance.h"
 #include "storage/Clock.h"
@@ -30,29 +32,6 @@
 
 namespace {
 
-// Reads one data file as it is on disk: the file is never written back.
-template <class Record>
-void readOnly(const QString& path, const RecordFile<Record>& format, ItemList<Record>& list,
-              QStringList& errors) {
-    QList<QStringList> names;
-    try {
-        const DataFileBytes file = ReadDataFile(path);
-        errors << format.Read(file, list, names);
-    } catch (const DataFileError& error) {
-        errors << error.text();
-    } catch (const std::exception& error) {
-        errors << QString::fromLocal8Bit(error.what());
-    }
-}
-
-void readAll(OrganizerData& data, QStringList& errors) {
-    data.ReadSettings(Settings::Instance());
-    readOnly(data.TaskFilePath, TaskFile(), data.TaskList, errors);
-    readOnly(data.AppointmentFilePath, AppointmentFile(), data.AppointmentList, errors);
-    readOnly(data.NoteFilePath, NoteFile(), data.NoteList, errors);
-    readOnly(data.AlarmFilePath, AlarmFile(), data.AlarmList, errors);
-}
-
 int fail(QTextStream& err, const QString& text, int code) {
     err << QStringLiteral("Dorvane98: ") << text << u'\n';
     err.flush();
@@ -61,8 +40,7 @@ int fail(QTextStream& err, const QString& text, int code) {
 
 int exportIcs(const QString& path, QTextStream& out, QTextStream& err) {
     OrganizerData data;
-    QStringList errors;
-    readAll(data, errors);
+    const QStringList errors = ReadItemFilesReadOnly(data);
     for (const QString& error : std::as_const(errors))
         fail(err, error, 1);
     QStringList skipped;
@@ -214,8 +192,7 @@ int printPdf(const StartupSwitches& switches, QTextStream& out, QTextStream& err
                     2);
 
     OrganizerData data;
-    QStringList errors;
-    readAll(data, errors);
+    const QStringList errors = ReadItemFilesReadOnly(data);
     for (const QString& error : std::as_const(errors))
         fail(err, error, 1);
     const auto build = [&](PrintDocument& doc) {
@@ -281,6 +258,8 @@ std::optional<int> RunProgramCommand(const StartupSwitches& switches) {
         return importIcs(switches.CommandArgument, out, err);
     case StartupSwitches::Command::PrintPdf:
         return printPdf(switches, out, err);
+    case StartupSwitches::Command::Search:
+        return RunSearch(switches.CommandArgument, out, err);
     }
     return std::nullopt;
 }

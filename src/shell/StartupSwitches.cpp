@@ -46,6 +46,13 @@ StartupSwitches StartupSwitches::Parse(const QStringList& arguments) {
                 return switches;
             }
             switches.PrintOrder = arguments[++i];
+        } else if (argument == QLatin1String("--search") ||
+                   argument.startsWith(QLatin1String("--search="))) {
+            switches.RunCommand = Command::Search;
+            if (argument.contains(u'='))
+                switches.CommandArgument = argument.section(u'=', 1);
+            else if (i + 1 < arguments.size())
+                switches.CommandArgument = arguments[++i];
         } else if (argument == QLatin1String("--message") ||
                    argument.startsWith(QLatin1String("--message="))) {
             QString value;
@@ -81,6 +88,7 @@ QString StartupSwitches::HelpText() {
         "       Dorvane98 --agenda [yyyy-MM-dd]\n"
         "       Dorvane98 --export-ics FILE | --import-ics FILE\n"
         "       Dorvane98 --print-pdf tasks|appointments|notes|alarms FILE [--order KEY]\n"
+        "       Dorvane98 --search TEXT\n"
         "       Dorvane98 --help\n"
         "\n"
         "Corvath Dorvane 98, the personal organizer. A second start brings the running copy's\n"
@@ -105,6 +113,9 @@ QString StartupSwitches::HelpText() {
         "                         appointments: date, name, people, location, type\n"
         "                         notes: name, priority, date, contents\n"
         "                         (the first is the default)\n"
+        "  --search TEXT          print the tasks, appointments, alarms and notes whose texts\n"
+        "                         hold every word of TEXT, one a line: kind, name, date; reads\n"
+        "                         the data files without changing them\n"
         "  --help                 show this text and end\n"
         "\n"
         "Exit codes: 0 done, 1 the work failed, 2 a bad option or file.\n");

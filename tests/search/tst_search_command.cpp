@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -67,6 +68,7 @@ private slots:
     void emptyText();
     void damagedFileIsReportedAndTheRestPrinted();
     void writesNothing();
+    void theProgramPrintsTheSameLines();
 };
 
 void TestSearchCommand::printsTheMatches_data() {
@@ -153,6 +155,21 @@ void TestSearchCommand::writesNothing() {
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out.count(u'\n'), 2);
     QCOMPARE(snapshot(env), before);
+}
+
+// The program's own command line reaches the same search (a note's date needs no clock).
+void TestSearchCommand::theProgramPrintsTheSameLines() {
+    TestEnvironment env;
+    writeFixture();
+    QProcess process;
+    process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    process.start(qEnvironmentVariable("DORVANE_BUILD_DIR") + QStringLiteral("/src/Dorvane98"),
+                  {QStringLiteral("--search"), QStringLiteral("creme")});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    const QString printed = QString::fromUtf8(process.readAllStandardOutput());
+    QVERIFY(!printed.isEmpty());
+    QCOMPARE(printed, runSearch(QStringLiteral("creme")).out);
 }
 
 QTEST_GUILESS_MAIN(TestSearchCommand)

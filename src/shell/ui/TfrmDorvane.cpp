@@ -138,6 +138,7 @@ TfrmDorvane::TfrmDorvane(PreferenceStore& store, QWidget* parent)
         [](const QString& text) { ShowInfoBox(ApplicationTitle(), text); }, Qt::QueuedConnection);
 
     createPageContents();
+    createSearchBox();
     RebuildListImages();
     connectPrintWindow();
     // What the wizard or another dialog stores shows at once.
@@ -150,6 +151,30 @@ TfrmDorvane::TfrmDorvane(PreferenceStore& store, QWidget* parent)
 void TfrmDorvane::createPageContents() {
     for (const PageFactory& factory : PageFactories())
         m_pageContents[factory.page] = factory.make(*m_host);
+}
+
+// The search box at the right of a toolbar of its own; Ctrl+F reaches it from any page.
+void TfrmDorvane::createSearchBox() {
+    m_searchBox = new TSearchBox(m_data, this);
+    m_searchBox->setFixedWidth(260);
+    QToolBar* bar = addToolBar(QStringLiteral("Search"));
+    bar->setObjectName(QStringLiteral("tbSearch"));
+    bar->setMovable(false);
+    auto* spacer = new QWidget(bar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    bar->addWidget(spacer);
+    bar->addWidget(m_searchBox);
+    connect(m_searchBox, &TSearchBox::ItemChosen, this,
+            [this](Page page, const OrganizerItem& item) {
+                ShowPage(page);
+                if (HostedPage* contents = PageContents(page))
+                    contents->SelectItem(item);
+            });
+    auto* find = new QAction(QStringLiteral("&Find..."), this);
+    find->setObjectName(QStringLiteral("itmFind"));
+    find->setShortcut(QKeySequence::Find);
+    addAction(find);
+    connect(find, &QAction::triggered, m_searchBox, &TSearchBox::Activate);
 }
 
 // The print windows open the Options dialog on its printing tabs and report to the status bar.

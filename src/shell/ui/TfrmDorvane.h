@@ -2,6 +2,7 @@
 
 #include "alarms/ui/DesktopAlarmFrontEnd.h"
 #include "pages/ui/PageHost.h"
+#include "search/ui/TSearchBox.h"
 #include "shell/OrganizerData.h"
 #include "shell/Settings.h"
 #include "shell/ui/OptionsTarget.h"
@@ -172,6 +173,7 @@ protected:
 private:
     void createPages();
     void createPageContents();
+    void createSearchBox();
     void connectPrintWindow();
     void createNavigationBar();
     void createMenus();
@@ -219,6 +221,7 @@ private:
     // The data first and the pages last, so that the pages go first: their rows point at the
     // records.
     OrganizerData m_data;
+    TSearchBox* m_searchBox = nullptr;
     DesktopAlarmFrontEnd m_alarmFrontEnd;
     std::unique_ptr<AlarmScheduler> m_scheduler;
     std::unique_ptr<AutoSave> m_autoSave;
