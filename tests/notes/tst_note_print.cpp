@@ -222,7 +222,7 @@ void TestNotePrint::layoutOnThePage() {
     QVERIFY(!first->font.bold());
     QCOMPARE(first->font.pixelSize(), pixelSize(body, 0));
     QVERIFY(first->baseline.y() > bands[1].bottom());
-    const QStringList lines = page.TextLines();
+    const QStringList lines = page.textLines();
     QVERIFY2(lines.indexOf(QRegularExpression(QStringLiteral("^ *Bread$"))) >
                  lines.indexOf(QStringLiteral("Milk | eggs")),
              qPrintable(lines.join(u'\n')));

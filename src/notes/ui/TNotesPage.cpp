@@ -9,6 +9,7 @@
 #include "notes/ui/NoteToolbarArtwork.h"
 #include "notes/ui/TNoteListView.h"
 #include "notes/ui/TfrmNewNote.h"
+#include "pages/ui/PageCommands.h"
 #include "printing/ui/TfrmPrint.h"
 #include "shell/OrganizerData.h"
 #include "shell/Settings.h"

@@ -3,6 +3,7 @@
 #include "mail/TSendMailThread.h"
 #include "mail/ui/TfrmChooseEMail.h"
 #include "notes/ui/NoteToolbarArtwork.h"
+#include "pages/ui/PageCommands.h"
 #include "printing/ui/TfrmPrint.h"
 #include "shell/Settings.h"
 #include "storage/DataFileError.h"
