@@ -1,31 +1,22 @@
 #pragma once
 
 #include "alarms/Alarm.h"
-
-#include <QDialog>
+#include "alarms/ui/TScheduleDialog.h"
 
 class QCheckBox;
-class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
-class QSpinBox;
-class QStackedWidget;
 class QTabWidget;
-class QTimeEdit;
 class QToolButton;
 
 // The alarm editor: its name and message, whether it is enabled, its schedule and its actions.
 // It accepts every input as it is; what cannot be done shows when the alarm fires.
-class TfrmNewAlarm : public QDialog {
+class TfrmNewAlarm : public TScheduleDialog {
     Q_OBJECT
 public:
     explicit TfrmNewAlarm(QWidget* parent = nullptr);
 
-    // The kind whose radio button is checked.
-    AlarmKind SelectedType() const;
     // Shows an alarm: its texts, its kind with that kind's fields, its options and actions. The
     // other kinds' pages keep their defaults.
     void FillFrom(const TAlarm& alarm);
@@ -34,8 +25,6 @@ public:
     // and the actions. PopupOption is emptied. Bookkeeping fields are left to the caller.
     void ApplyTo(TAlarm& alarm) const;
 
-    // Switches the " When " pages to the checked kind.
-    void ChangeAlarmType();
     // The browse buttons and the recipients button.
     void sbtnSoundFileClick();
     void sbtnEXEFilenameClick();
@@ -47,27 +36,6 @@ public:
     QLineEdit* ebxName = nullptr;
     QPlainTextEdit* mmoDescription = nullptr;
     QCheckBox* cbActiveAlarm = nullptr;
-    // Schedule
-    QRadioButton* rbOnce = nullptr;
-    QRadioButton* rbHourly = nullptr;
-    QRadioButton* rbDaily = nullptr;
-    QRadioButton* rbWorkDaily = nullptr;
-    QRadioButton* rbWeekly = nullptr;
-    QRadioButton* rbMonthly = nullptr;
-    QRadioButton* rbYearly = nullptr;
-    QStackedWidget* nbkWhen = nullptr;
-    QDateEdit* dtpOnceDate = nullptr;
-    QTimeEdit* dtpOnceTime = nullptr;
-    QSpinBox* sedtHourlyMinute = nullptr;
-    QTimeEdit* dtpDailyTime = nullptr;
-    QTimeEdit* dtpWorkDailytime = nullptr;
-    QComboBox* cbWeekday = nullptr;
-    QTimeEdit* dtpWeeklyTime = nullptr;
-    QComboBox* cbMonthlyDay = nullptr;
-    QTimeEdit* dtpMonthlyTime = nullptr;
-    QComboBox* cbYearlyDay = nullptr;
-    QComboBox* cbYearlyMonth = nullptr;
-    QTimeEdit* dtpYearlyTime = nullptr;
     // Actions
     QCheckBox* cbPopup = nullptr;
     QCheckBox* cbSound = nullptr;

@@ -1,27 +1,22 @@
 #pragma once
 
+#include "alarms/ui/TScheduleDialog.h"
 #include "appointments/Appointment.h"
 #include "appointments/AppointmentFile.h"
 
-#include <QDialog>
-
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 class QSpinBox;
-class QStackedWidget;
 class QTabWidget;
-class QTimeEdit;
 
 // The appointment editor: name, people, place, length and notes; the schedule kind with its day
 // and time; and whether a reminder alarm goes off some minutes before. OK keeps the "With" and
 // "Where" texts at the top of the recently used names.
-class TfrmNewAppointment : public QDialog {
+class TfrmNewAppointment : public TScheduleDialog {
     Q_OBJECT
 public:
     // names: the recently used "With" and "Where" names, offered in the drop-down lists and
@@ -35,12 +30,9 @@ public:
     // others keep what the record holds), Length and MinBefore. StartFrom and UniqueID are the
     // caller's.
     void ApplyTo(TAppointment& appointment) const;
-    AlarmKind SelectedType() const;
     bool ReminderWanted() const;
     int MinutesBefore() const;
 
-    // Turns the schedule notebook to the chosen kind.
-    void rbChangeTypeClick();
     void cbSetAnAlarmClick();
     // Refuses an hourly appointment of an hour or more; otherwise keeps the names and closes.
     void btnOkClick();
@@ -52,26 +44,6 @@ public:
     QSpinBox* sedtLenHour = nullptr;
     QSpinBox* sedtLenMin = nullptr;
     QPlainTextEdit* mmoDescription = nullptr;
-    QRadioButton* rbOnce = nullptr;
-    QRadioButton* rbHourly = nullptr;
-    QRadioButton* rbDaily = nullptr;
-    QRadioButton* rbWorkDaily = nullptr;
-    QRadioButton* rbWeekly = nullptr;
-    QRadioButton* rbMonthly = nullptr;
-    QRadioButton* rbYearly = nullptr;
-    QStackedWidget* nbkWhen = nullptr;
-    QSpinBox* sedtHourlyMinute = nullptr;
-    QTimeEdit* dtpDailyTime = nullptr;
-    QTimeEdit* dtpWorkDailytime = nullptr;
-    QComboBox* cbWeekday = nullptr;
-    QTimeEdit* dtpWeeklyTime = nullptr;
-    QComboBox* cbMonthlyDay = nullptr;
-    QTimeEdit* dtpMonthlyTime = nullptr;
-    QComboBox* cbYearlyDay = nullptr;
-    QComboBox* cbYearlyMonth = nullptr;
-    QTimeEdit* dtpYearlyTime = nullptr;
-    QDateEdit* dtpOnceDate = nullptr;
-    QTimeEdit* dtpOnceTime = nullptr;
     QCheckBox* cbSetAnAlarm = nullptr;
     QSpinBox* sedtMinBefore = nullptr;
     QLabel* lblMinBefore = nullptr;
