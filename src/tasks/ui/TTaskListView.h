@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QTreeView>
+#include "pages/ui/TItemListView.h"
 
-// The Tasks page's list: one selected row at a time, whole rows, no editing in place. A press on
-// the tree sign in front of a row reports StateAreaPressed; F2, Enter and Delete act when they
-// are released after being pressed on the list itself.
-class TTaskListView : public QTreeView {
+// The Tasks page's list. A press on the tree sign in front of a row reports StateAreaPressed.
+class TTaskListView : public TItemListView {
     Q_OBJECT
 public:
     explicit TTaskListView(QWidget* parent = nullptr);
@@ -14,15 +12,8 @@ public:
     static constexpr int StateAreaWidth = 16;
 
 signals:
-    void KeyUp(int key);
     void StateAreaPressed(const QModelIndex& index);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-
-private:
-    static bool isCommandKey(int key);
-    int m_pressedKey = 0;
 };
