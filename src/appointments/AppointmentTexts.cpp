@@ -5,6 +5,7 @@
 #include "appointments/AppointmentFile.h"
 #include "appointments/Occurrences.h"
 #include "storage/DataFileError.h"
+#include "storage/SharedHelpers.h"
 
 namespace {
 
@@ -91,26 +92,13 @@ int NextAppointmentSortColumn(int state, int clickedColumn) {
 }
 
 QStringList AppointmentDescriptionLines(const QString& description) {
-    QStringList lines;
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i + 1 < description.size()) {
-        const QChar c = description[i];
-        const QChar next = description[i + 1];
-        if ((c == u'\r' && next == u'\n') || (c == u'\n' && next == u'\r')) {
-            lines << description.mid(start, i - start);
-            i += 2;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    QString rest = description.mid(start);
+    QStringList lines = SplitAtLinePairs(description);
     // A lone CR or LF at the very end closes the last line.
+    QString& rest = lines.last();
     if (rest.endsWith(u'\r') || rest.endsWith(u'\n'))
         rest.chop(1);
-    if (!rest.isEmpty() || lines.isEmpty())
-        lines << rest;
+    if (rest.isEmpty() && lines.size() > 1)
+        lines.removeLast();
     return lines;
 }
 

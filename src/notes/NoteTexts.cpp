@@ -1,5 +1,7 @@
 #include "notes/NoteTexts.h"
 
+#include "storage/SharedHelpers.h"
+
 #include <QLocale>
 
 QString ShortDateText(TDateTime value) {
@@ -86,23 +88,10 @@ QString PrintedImportanceLine(qint32 importance) {
 }
 
 QStringList PrintedNoteLines(const QString& contents) {
-    QStringList lines;
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i + 1 < contents.size()) {
-        const QChar c = contents[i];
-        const QChar next = contents[i + 1];
-        if ((c == u'\r' && next == u'\n') || (c == u'\n' && next == u'\r')) {
-            lines << contents.mid(start, i - start);
-            i += 2;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    // The text after the last pair; an empty text is one empty line.
-    if (start < contents.size() || lines.isEmpty())
-        lines << contents.mid(start);
+    QStringList lines = SplitAtLinePairs(contents);
+    // An empty text is one empty line; an empty text after the last pair is none.
+    if (lines.last().isEmpty() && lines.size() > 1)
+        lines.removeLast();
     return lines;
 }
 

@@ -2,6 +2,7 @@
 
 #include "alarms/AlarmTexts.h"
 #include "notes/NoteTexts.h"
+#include "storage/SharedHelpers.h"
 #include "tasks/WorkRemaining.h"
 
 namespace {
@@ -96,27 +97,14 @@ QString TaskDueDetailText(const TTask& task) {
 }
 
 QStringList PrintedTaskLines(const QString& description) {
-    QStringList lines;
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i + 1 < description.size()) {
-        const QChar c = description[i];
-        const QChar next = description[i + 1];
-        if ((c == u'\r' && next == u'\n') || (c == u'\n' && next == u'\r')) {
-            lines << description.mid(start, i - start);
-            i += 2;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    QString rest = description.mid(start);
-    if (rest.endsWith(u'\r') || rest.endsWith(u'\n')) {
+    QStringList lines = SplitAtLinePairs(description);
+    // A lone CR or LF at the very end closes the last line, even an empty one; an empty text
+    // after the last pair is no line.
+    QString& rest = lines.last();
+    if (rest.endsWith(u'\r') || rest.endsWith(u'\n'))
         rest.chop(1);
-        lines << rest;
-    } else if (!rest.isEmpty()) {
-        lines << rest;
-    }
+    else if (rest.isEmpty())
+        lines.removeLast();
     return lines;
 }
 
