@@ -1,3 +1,4 @@
+#include "OrganizerFiles.h"
 #include "TestEnvironment.h"
 
 #include "shell/AutoSave.h"
@@ -10,14 +11,6 @@
 // loop, and a failure told once.
 class TestAutoSave : public QObject {
     Q_OBJECT
-
-    static void useFolder(OrganizerData& data, const TestEnvironment& env) {
-        data.TaskFilePath = env.path(QStringLiteral("Tasks.dat"));
-        data.AppointmentFilePath = env.path(QStringLiteral("Appointments.dat"));
-        data.NoteFilePath = env.path(QStringLiteral("Notes.dat"));
-        data.AlarmFilePath = env.path(QStringLiteral("Alarms.dat"));
-        data.NewsFilePath = env.path(QStringLiteral("News.dat"));
-    }
 
     // Adds one record named name to the kind's list through its store.
     static void add(OrganizerData& data, OrganizerData::Kind kind, const QString& name) {
@@ -57,28 +50,9 @@ class TestAutoSave : public QObject {
     // The names the kind's file holds, read back by a fresh load.
     static QStringList namesOnDisk(const TestEnvironment& env, OrganizerData::Kind kind) {
         OrganizerData data;
-        useFolder(data, env);
+        UseDataFolder(data, env);
         data.LoadAll();
-        QStringList names;
-        const auto collect = [&](const auto& list) {
-            for (int i = 0; i < list.count(); ++i)
-                names << list.at(i).Name;
-        };
-        switch (kind) {
-        case OrganizerData::Tasks:
-            collect(data.TaskList);
-            break;
-        case OrganizerData::Appointments:
-            collect(data.AppointmentList);
-            break;
-        case OrganizerData::Notes:
-            collect(data.NoteList);
-            break;
-        default:
-            collect(data.AlarmList);
-            break;
-        }
-        return names;
+        return NamesOf(data, kind);
     }
 
 private slots:
@@ -97,7 +71,7 @@ private slots:
         const auto k = OrganizerData::Kind(kind);
         TestEnvironment env;
         OrganizerData data;
-        useFolder(data, env);
+        UseDataFolder(data, env);
         data.LoadAll();
         AutoSave autoSave(data);
 
@@ -137,7 +111,7 @@ private slots:
         // The Alarms page's check box: a field changed and announced.
         TestEnvironment env;
         OrganizerData data;
-        useFolder(data, env);
+        UseDataFolder(data, env);
         data.LoadAll();
         AutoSave autoSave(data);
         add(data, OrganizerData::Alarms, QStringLiteral("Tea"));
@@ -149,7 +123,7 @@ private slots:
         QTRY_VERIFY(!autoSave.HasUnsaved());
 
         OrganizerData again;
-        useFolder(again, env);
+        UseDataFolder(again, env);
         again.LoadAll();
         QCOMPARE(again.AlarmList.at(0).Active, active);
     }
@@ -157,7 +131,7 @@ private slots:
     void aFileItsPageSavedIsNotWrittenAgain() {
         TestEnvironment env;
         OrganizerData data;
-        useFolder(data, env);
+        UseDataFolder(data, env);
         data.LoadAll();
         AutoSave autoSave(data);
         add(data, OrganizerData::Notes, QStringLiteral("Shopping"));
@@ -176,7 +150,7 @@ private slots:
         TestEnvironment::writeFile(env.path(QStringLiteral("Notes.dat")),
                                    "[General]\r\nCount=1\r\n[Notes1]\r\nName=Kept\r\n");
         OrganizerData data;
-        useFolder(data, env);
+        UseDataFolder(data, env);
         AutoSave autoSave(data);
         data.LoadAll();
         QCoreApplication::processEvents();
@@ -188,7 +162,7 @@ private slots:
     void aFailingSaveIsToldOnceUntilOneSucceeds() {
         TestEnvironment env;
         OrganizerData data;
-        useFolder(data, env);
+        UseDataFolder(data, env);
         data.LoadAll();
         // A folder where the file should be: every save fails.
         QFile::remove(data.AlarmFilePath);

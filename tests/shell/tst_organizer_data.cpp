@@ -1,3 +1,4 @@
+#include "OrganizerFiles.h"
 #include "TestEnvironment.h"
 
 #include "shell/OrganizerData.h"
@@ -13,27 +14,6 @@ namespace {
 using Kind = OrganizerData::Kind;
 
 const char* const kCopyStamp = "20240310-083000";
-
-QString& PathOf(OrganizerData& data, Kind kind) {
-    switch (kind) {
-    case OrganizerData::Tasks:
-        return data.TaskFilePath;
-    case OrganizerData::Appointments:
-        return data.AppointmentFilePath;
-    case OrganizerData::Notes:
-        return data.NoteFilePath;
-    case OrganizerData::Alarms:
-        return data.AlarmFilePath;
-    default:
-        return data.NewsFilePath;
-    }
-}
-
-// Each kind's files in the data folder, as a fresh start finds them.
-void UseDataFolder(OrganizerData& data, const TestEnvironment& env) {
-    for (int k = 0; k < OrganizerData::KindCount; ++k)
-        PathOf(data, Kind(k)) = env.path(OrganizerData::FileName(Kind(k)));
-}
 
 // One record of each kind, and what marks its file.
 void FillOneOfEach(OrganizerData& data) {

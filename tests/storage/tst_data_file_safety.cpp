@@ -1,3 +1,4 @@
+#include "OrganizerFiles.h"
 #include "TestEnvironment.h"
 
 #include "alarms/AlarmFile.h"
@@ -25,52 +26,6 @@ namespace {
 using Kind = OrganizerData::Kind;
 
 const char* const kStamp = "20240310-083000";
-
-QString& PathOf(OrganizerData& data, Kind kind) {
-    switch (kind) {
-    case OrganizerData::Tasks:
-        return data.TaskFilePath;
-    case OrganizerData::Appointments:
-        return data.AppointmentFilePath;
-    case OrganizerData::Notes:
-        return data.NoteFilePath;
-    case OrganizerData::Alarms:
-        return data.AlarmFilePath;
-    default:
-        return data.NewsFilePath;
-    }
-}
-
-void UseDataFolder(OrganizerData& data, const TestEnvironment& env) {
-    for (int k = 0; k < OrganizerData::KindCount; ++k)
-        PathOf(data, Kind(k)) = env.path(OrganizerData::FileName(Kind(k)));
-}
-
-// The names (addresses for News) in memory, in list order.
-QStringList NamesOf(const OrganizerData& data, Kind kind) {
-    QStringList names;
-    const auto collect = [&names](const auto& list) {
-        for (int i = 0; i < list.count(); ++i)
-            names << list.at(i).Name;
-    };
-    switch (kind) {
-    case OrganizerData::Tasks:
-        collect(data.TaskList);
-        break;
-    case OrganizerData::Appointments:
-        collect(data.AppointmentList);
-        break;
-    case OrganizerData::Notes:
-        collect(data.NoteList);
-        break;
-    case OrganizerData::Alarms:
-        collect(data.AlarmList);
-        break;
-    default:
-        names = data.NewsList.URLs;
-    }
-    return names;
-}
 
 QByteArray PrefixOf(Kind kind) {
     switch (kind) {
