@@ -8,14 +8,17 @@
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
+class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
+class QTabWidget;
 class QTimeEdit;
 
-// An editor of something that happens on a schedule (an alarm, an appointment): the seven kinds
-// as radio buttons and, beside them, a page per kind with its day and time. The editors differ
-// only in their captions and in whether a time of day keeps its seconds.
+// An editor of something that happens on a schedule (an alarm, an appointment): tabs over Ok and
+// Cancel, and on one tab the seven kinds as radio buttons with, beside them, a page per kind with
+// its day and time. The editors differ in their other tabs, their captions and in whether a time
+// of day keeps its seconds.
 class TScheduleDialog : public QDialog {
     Q_OBJECT
 public:
@@ -23,6 +26,12 @@ public:
     AlarmKind SelectedType() const;
     // Turns the pages to the checked kind.
     void ChangeScheduleType();
+    // Ok: closes the editor as accepted.
+    virtual void btnOkClick();
+
+    QTabWidget* pcMain = nullptr;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnCancel = nullptr;
 
     QRadioButton* rbOnce = nullptr;
     QRadioButton* rbHourly = nullptr;

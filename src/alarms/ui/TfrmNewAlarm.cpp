@@ -45,27 +45,10 @@ TfrmNewAlarm::TfrmNewAlarm(QWidget* parent)
     setObjectName(QStringLiteral("frmNewAlarm"));
     setWindowTitle(QStringLiteral("Add a new alarm"));
 
-    pcMain = new QTabWidget(this);
-    pcMain->setObjectName(QStringLiteral("pcMain"));
     pcMain->addTab(createDescriptionTab(), QStringLiteral(" Description "));
     pcMain->addTab(createScheduleTab(), QStringLiteral(" Schedule "));
     pcMain->addTab(createActionsTab(), QStringLiteral(" Actions "));
 
-    btnOk = new QPushButton(QStringLiteral("Ok"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pcMain, 1);
-    layout->addLayout(buttons);
     setMinimumSize(388, 226);
     // Wide enough for the longest caption, the progress check box's.
     resize(sizeHint().expandedTo(QSize(460, 300)));

@@ -6,8 +6,6 @@
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
 class QToolButton;
 
 // The alarm editor: its name and message, whether it is enabled, its schedule and its actions.
@@ -31,7 +29,6 @@ public:
     void sbtnEMailAttachClick();
     void sbtnSelectEMailClick();
 
-    QTabWidget* pcMain = nullptr;
     // Description
     QLineEdit* ebxName = nullptr;
     QPlainTextEdit* mmoDescription = nullptr;
@@ -50,9 +47,6 @@ public:
     QCheckBox* cbEXE = nullptr;
     QLineEdit* ebxEXEFilename = nullptr;
     QToolButton* sbtnEXEFilename = nullptr;
-
-    QPushButton* btnOk = nullptr;
-    QPushButton* btnCancel = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -70,26 +70,9 @@ TfrmNewAppointment::TfrmNewAppointment(AppointmentNames& names, QWidget* parent)
     setWindowTitle(QStringLiteral("Add a new appointment / event"));
     HelpContext::Set(this, 330);
 
-    pcMain = new QTabWidget(this);
-    pcMain->setObjectName(QStringLiteral("pcMain"));
     pcMain->addTab(createDescriptionTab(), QStringLiteral(" Description "));
     pcMain->addTab(createScheduleTab(), QStringLiteral(" Schedule "));
 
-    btnOk = new QPushButton(QStringLiteral("Ok"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnOk, &QPushButton::clicked, this, &TfrmNewAppointment::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pcMain, 1);
-    layout->addLayout(buttons);
     resize(sizeHint().expandedTo(QSize(420, 300)));
 
     FormCreate();

@@ -9,9 +9,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QSpinBox;
-class QTabWidget;
 
 // The appointment editor: name, people, place, length and notes; the schedule kind with its day
 // and time; and whether a reminder alarm goes off some minutes before. OK keeps the "With" and
@@ -35,9 +33,8 @@ public:
 
     void cbSetAnAlarmClick();
     // Refuses an hourly appointment of an hour or more; otherwise keeps the names and closes.
-    void btnOkClick();
+    void btnOkClick() override;
 
-    QTabWidget* pcMain = nullptr;
     QLineEdit* ebxName = nullptr;
     QComboBox* cbWithWho = nullptr;
     QComboBox* cbWhere = nullptr;
@@ -47,8 +44,6 @@ public:
     QCheckBox* cbSetAnAlarm = nullptr;
     QSpinBox* sedtMinBefore = nullptr;
     QLabel* lblMinBefore = nullptr;
-    QPushButton* btnOk = nullptr;
-    QPushButton* btnCancel = nullptr;
 
 private:
     QWidget* createDescriptionTab();
