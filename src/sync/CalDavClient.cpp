@@ -76,7 +76,8 @@ void CalDavClient::Send(const QByteArray& method, const QUrl& url, const QByteAr
             return;
         DavReply result;
         result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        result.body = reply->readAll();
+        if (reply->isOpen())
+            result.body = reply->readAll();
         result.etag = QString::fromUtf8(reply->rawHeader("ETag"));
         const QString host = reply->url().host();
         if (reply->property("dorvaneTimedOut").toBool()) {

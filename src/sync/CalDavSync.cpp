@@ -22,8 +22,12 @@ constexpr int kSaveEvery = 20; // requests between two writes of the state file
 const QByteArray kDiscoverProps =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
     "<d:propfind xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\"><d:prop>"
-    "<d:resourcetype/><d:current-user-principal/><c:calendar-home-set/>"
-    "<c:supported-calendar-component-set/></d:prop></d:propfind>";
+    "<d:resourcetype/><c:calendar-home-set/><c:supported-calendar-component-set/>"
+    "</d:prop></d:propfind>";
+// Asked apart: some servers refuse it without a login, where the calendar itself is open.
+const QByteArray kPrincipalProps =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<d:propfind xmlns:d=\"DAV:\"><d:prop><d:current-user-principal/></d:prop></d:propfind>";
 const QByteArray kListProps =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
     "<d:propfind xmlns:d=\"DAV:\"><d:prop>"
@@ -146,8 +150,21 @@ void CalDavSync::discover(const QUrl& url, int depth) {
             list();
         } else if (!self.calendarHome.isEmpty()) {
             findCalendarIn(urlOf(withSlash(self.calendarHome)));
-        } else if (!self.principal.isEmpty() && withSlash(self.principal) != path) {
-            discover(urlOf(withSlash(self.principal)), depth + 1);
+        } else {
+            findPrincipal(url, depth);
+        }
+    });
+}
+
+void CalDavSync::findPrincipal(const QUrl& url, int depth) {
+    propfind(url, 0, kPrincipalProps, [this, url, depth](const QList<DavResource>& resources) {
+        const QString path = withSlash(NormalizedHref(url.path()));
+        QString principal;
+        for (const DavResource& resource : resources)
+            if (!resource.principal.isEmpty())
+                principal = withSlash(resource.principal);
+        if (!principal.isEmpty() && principal != path) {
+            discover(urlOf(principal), depth + 1);
         } else if (!m_triedWellKnown) {
             m_triedWellKnown = true;
             discover(urlOf(QStringLiteral("/.well-known/caldav")), depth + 1);
@@ -405,8 +422,7 @@ void CalDavSync::applyRemote() {
                 const std::optional<ICalItem> mine = ReadObject(local->text, ignored);
                 if (mine && SameContent(*mine, *item)) {
                     // Both sides hold the same (a send that was cut off before it was noted).
-                    m_state.Put({kind, local->id, entry ? entry->uid : item->uid, href, remote.etag,
-                                 local->hash});
+                    note(kind, local->id, entry ? entry->uid : item->uid, href, remote.etag);
                     continue;
                 }
                 ++m_result.conflicts;
@@ -444,12 +460,20 @@ void CalDavSync::applyRemote() {
         const std::optional<Local> local = id.isEmpty() ? std::nullopt : localItem(kind, id);
         if (!local)
             continue;
-        m_state.Put({kind, local->id, done.item.uid, done.href, done.etag, local->hash});
+        note(kind, local->id, done.item.uid, done.href, done.etag);
         m_state.LocalChanges.remove(SyncState::Key(kind, local->id));
         ++m_result.received;
     }
     saveState();
     pushLocal();
+}
+
+void CalDavSync::note(const QString& kind, const QString& id, const QString& uid,
+                      const QString& href, const QString& etag) {
+    // The hash is of the text as it goes out, under the UID the item has on the server.
+    m_state.Put({kind, id, uid, href, etag, QString()});
+    if (const std::optional<Local> local = localItem(kind, id))
+        m_state.Put({kind, local->id, uid, href, etag, local->hash});
 }
 
 QString CalDavSync::newHref(const QString& uid) const {

@@ -66,6 +66,7 @@ private:
 
     // Discovery.
     void discover(const QUrl& url, int depth);
+    void findPrincipal(const QUrl& url, int depth);
     void findCalendarIn(const QUrl& home);
     // Listing and fetching.
     void list();
@@ -92,6 +93,9 @@ private:
     QDateTime localChangedAt(const QString& key, const QString& kind) const;
     QUrl urlOf(const QString& href) const;
     QString newHref(const QString& uid) const;
+    // The item is in step with the server's version at href.
+    void note(const QString& kind, const QString& id, const QString& uid, const QString& href,
+              const QString& etag);
     void saveState();
 
     OrganizerData& m_data;
