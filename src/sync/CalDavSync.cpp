@@ -389,7 +389,7 @@ void CalDavSync::applyRemote() {
     for (const QString& href : std::as_const(hrefs)) {
         const Fetched& remote = m_fetched[href];
         QString why;
-        std::optional<ICalItem> item = ReadObject(remote.text, why);
+        std::optional<ICalItem> item = ReadObject(remote.text, why, &m_result.notes);
         if (!item) {
             m_result.notes << QStringLiteral("%1 on the server was left alone: %2").arg(href, why);
             continue;

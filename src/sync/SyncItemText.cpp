@@ -61,12 +61,14 @@ QString ObjectHash(const QByteArray& text) {
     return QString::fromLatin1(hash.result().toHex());
 }
 
-std::optional<ICalItem> ReadObject(const QByteArray& text, QString& why) {
+std::optional<ICalItem> ReadObject(const QByteArray& text, QString& why, QStringList* notes) {
     const ICalReadResult read = ReadICalendar(text);
     if (!read.error.isEmpty()) {
         why = read.error;
         return std::nullopt;
     }
+    if (notes)
+        *notes += read.notes;
     for (const ICalItem& item : read.items)
         if (item.kind == ICalItem::Appointment || item.kind == ICalItem::Task)
             return item;

@@ -24,8 +24,10 @@ QByteArray TaskObject(const TTask& task, const TTaskList& tasks, const QString& 
 QString ObjectHash(const QByteArray& text);
 
 // The first appointment or task of a calendar object from the server; nothing for an object
-// that holds neither (a journal, something unreadable). why says what it was instead.
-std::optional<ICalItem> ReadObject(const QByteArray& text, QString& why);
+// that holds neither (a journal, something unreadable). why says what it was instead; notes
+// get what the organizer could only take in part.
+std::optional<ICalItem> ReadObject(const QByteArray& text, QString& why,
+                                   QStringList* notes = nullptr);
 
 // When the object says it was last changed (LAST-MODIFIED, else DTSTAMP), in UTC; invalid when
 // it says nothing.

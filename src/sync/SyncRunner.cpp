@@ -44,12 +44,6 @@ void SyncRunner::watchStores() {
           [this](int index) { return m_data.AppointmentList.idAt(index); });
     watch(&m_data.TaskItems, QStringLiteral("task"),
           [this](int index) { return m_data.TaskList.idAt(index); });
-    // A reminder is part of its appointment.
-    connect(&m_data.AlarmItems, &ItemStoreSignals::RecordChanged, this, [this](int index) {
-        const TAlarm& alarm = m_data.AlarmList.at(index);
-        if (alarm.SourceType == SourceAppointment)
-            noteChange(QStringLiteral("appointment"), alarm.SourceID);
-    });
 }
 
 void SyncRunner::noteChange(const QString& kind, const QString& id) {

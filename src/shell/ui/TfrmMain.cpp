@@ -39,6 +39,9 @@ TfrmMain::TfrmMain(const StartupSwitches& switches, QObject* parent) : QObject(p
 
 TfrmMain::~TfrmMain() {
     qApp->removeEventFilter(this);
+    // A sync that runs works on the main window's lists: it goes first.
+    delete m_sync;
+    m_sync = nullptr;
     finishRun(false);
     delete m_frmDorvane;
     delete m_splash;
