@@ -18,13 +18,17 @@
 #include "storage/Clock.h"
 #include "storage/DataFileBytes.h"
 #include "storage/DataFileError.h"
+#include "sync/SyncHandOver.h"
+#include "sync/SyncRunner.h"
 #include "tasks/TaskFamilies.h"
 #include "tasks/TaskFile.h"
 #include "tasks/TaskPrintLayout.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QSaveFile>
 #include <QTextStream>
+#include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
@@ -113,6 +117,73 @@ int importIcs(const QString& path, QTextStream& out, QTextStream& err) {
     out.flush();
     if (!saveErrors.isEmpty())
         return fail(err, saveErrors.join(u'\n'), 1);
+    return 0;
+}
+
+// The running organizer syncs and answers through SyncHandOver; without one, this process
+// syncs the data files itself while it holds the single-instance lock.
+int runSync(QTextStream& out, QTextStream& err) {
+    Settings& settings = Settings::Instance();
+    if (settings.SyncUrl().trimmed().isEmpty())
+        return fail(err,
+                    QStringLiteral("no sync address is set: use View > Sync settings in the "
+                                   "organizer, or set Url under [Sync] in the settings file"),
+                    1);
+    const QString request = SyncHandOver::NewRequest();
+    if (request.isEmpty())
+        return fail(err, QStringLiteral("cannot write into %1").arg(SyncHandOver::Folder()), 1);
+    SingleInstance instance;
+    switch (instance.Start(SingleInstance::SyncNow)) {
+    case SingleInstance::Outcome::MessageSent: {
+        // A sync of many items on a slow server takes a while; each request has its own
+        // time-out, so the organizer always answers in the end.
+        const auto answer = SyncHandOver::WaitForAnswer(request, 30 * 60 * 1000);
+        if (!answer)
+            return fail(err, QStringLiteral("the running organizer did not report its sync"), 1);
+        if (!answer->ok)
+            return fail(err, answer->text, 1);
+        out << answer->text << u'\n';
+        out.flush();
+        return 0;
+    }
+    case SingleInstance::Outcome::NoAnswer:
+        QFile::remove(request);
+        return fail(err,
+                    QStringLiteral("the running organizer does not answer; nothing was synced"), 1);
+    case SingleInstance::Outcome::First:
+        break;
+    }
+    QFile::remove(request);
+    OrganizerData data;
+    data.ReadSettings(settings);
+    const QStringList loadErrors = data.LoadAll();
+    if (!loadErrors.isEmpty())
+        return fail(err,
+                    loadErrors.join(u'\n') +
+                        QStringLiteral("\nNothing was synced, so no data file is written."),
+                    1);
+    SyncRunner runner(data, settings);
+    SyncResult result;
+    QEventLoop loop;
+    QObject::connect(&runner, &SyncRunner::Finished, &loop, [&](const SyncResult& finished) {
+        result = finished;
+        loop.quit();
+    });
+    QObject::connect(&runner, &SyncRunner::Progress, &loop, [&](const QString& text) {
+        out << text << u'\n';
+        out.flush();
+    });
+    QTimer::singleShot(0, &runner, &SyncRunner::SyncNow);
+    loop.exec();
+    // What came from the server is in memory; it reaches the files even when the sync broke
+    // off half-way, since the state file already counts it as synced.
+    const QStringList saveErrors = data.SaveAll();
+    if (!saveErrors.isEmpty())
+        return fail(err, saveErrors.join(u'\n'), 1);
+    if (!result.ok)
+        return fail(err, result.Summary(), 1);
+    out << result.Summary() << u'\n';
+    out.flush();
     return 0;
 }
 
@@ -260,6 +331,8 @@ std::optional<int> RunProgramCommand(const StartupSwitches& switches) {
         return printPdf(switches, out, err);
     case StartupSwitches::Command::Search:
         return RunSearch(switches.CommandArgument, out, err);
+    case StartupSwitches::Command::Sync:
+        return runSync(out, err);
     }
     return std::nullopt;
 }

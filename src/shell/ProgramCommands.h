@@ -9,7 +9,8 @@
 // The commands of the command line that do their work and end, before any window. Those that
 // only read (--agenda, --export-ics, --print-pdf) read the data files as they are; --import-ics
 // hands its file to the running organizer over the single-instance socket, and works on the
-// data files itself only while it holds the single-instance lock. Returns the exit code, or
+// data files itself only while it holds the single-instance lock; --sync likewise asks the
+// running organizer to sync and reports its result. Returns the exit code, or
 // nothing when the switches hold no command and the organizer starts as usual.
 // A bad option (switches.Error) gives exit code 2.
 std::optional<int> RunProgramCommand(const StartupSwitches& switches);

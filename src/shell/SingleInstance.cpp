@@ -59,6 +59,7 @@ bool SingleInstance::IsKnownMessage(int message) {
     case NewTask:
     case NewAlarm:
     case ImportICalendar:
+    case SyncNow:
         return true;
     default:
         return false;

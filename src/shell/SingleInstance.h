@@ -35,6 +35,8 @@ public:
         NewAlarm = 5027,
         // Import the iCalendar files waiting in ICalImportDropFolder() (--import-ics).
         ImportICalendar = 6024,
+        // Sync now, and answer the requests waiting in SyncHandOver::Folder() (--sync).
+        SyncNow = 6025,
     };
     static bool IsKnownMessage(int message);
 

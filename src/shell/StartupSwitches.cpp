@@ -31,6 +31,8 @@ StartupSwitches StartupSwitches::Parse(const QStringList& arguments) {
                 return switches;
             }
             switches.CommandArgument = arguments[++i];
+        } else if (argument == QLatin1String("--sync")) {
+            switches.RunCommand = Command::Sync;
         } else if (argument == QLatin1String("--print-pdf")) {
             switches.RunCommand = Command::PrintPdf;
             if (i + 2 >= arguments.size()) {
@@ -89,6 +91,7 @@ QString StartupSwitches::HelpText() {
         "       Dorvane98 --export-ics FILE | --import-ics FILE\n"
         "       Dorvane98 --print-pdf tasks|appointments|notes|alarms FILE [--order KEY]\n"
         "       Dorvane98 --search TEXT\n"
+        "       Dorvane98 --sync\n"
         "       Dorvane98 --help\n"
         "\n"
         "Corvath Dorvane 98, the personal organizer. A second start brings the running copy's\n"
@@ -116,6 +119,9 @@ QString StartupSwitches::HelpText() {
         "  --search TEXT          print the tasks, appointments, alarms and notes whose texts\n"
         "                         hold every word of TEXT, one a line: kind, name, date; reads\n"
         "                         the data files without changing them\n"
+        "  --sync                 sync appointments and tasks with the CalDAV calendar of the\n"
+        "                         sync settings once and end; while the organizer runs, it\n"
+        "                         syncs and this reports the result\n"
         "  --help                 show this text and end\n"
         "\n"
         "Exit codes: 0 done, 1 the work failed, 2 a bad option or file.\n");

@@ -13,7 +13,7 @@
 // before the single-instance check and before any window (RunProgramCommand). An unknown
 // option or a command without its file is an Error (exit code 2).
 struct StartupSwitches {
-    enum class Command { None, Help, Agenda, ExportIcs, ImportIcs, PrintPdf, Search };
+    enum class Command { None, Help, Agenda, ExportIcs, ImportIcs, PrintPdf, Search, Sync };
 
     bool Minimize = false;
     bool Maximize = false;

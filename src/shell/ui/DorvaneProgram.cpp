@@ -6,6 +6,7 @@
 #include "shell/StartupSwitches.h"
 #include "shell/ui/TfrmMain.h"
 #include "storage/SharedHelpers.h"
+#include "sync/ui/SyncKeyring.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -40,6 +41,8 @@ int RunDorvane(int argc, char* argv[]) {
             commandApp = std::make_unique<QCoreApplication>(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Dorvane98"));
         QCoreApplication::setOrganizationName(QStringLiteral("Corvath Software"));
+        // --sync reads its password from the keyring.
+        SyncKeyring::Install();
         return RunProgramCommand(StartupSwitches::Parse(QCoreApplication::arguments().mid(1)))
             .value_or(0);
     }
@@ -55,6 +58,7 @@ int RunDorvane(int argc, char* argv[]) {
     QApplication::setWindowIcon(Artwork::ProgramIcon());
     // Mail jobs show their progress windows and reach the keyring through the desktop.
     InstallDesktopMailFrontEnd();
+    SyncKeyring::Install();
 
     const StartupSwitches switches = StartupSwitches::Parse(app.arguments().mid(1));
     if (!switches.Error.isEmpty()) {

@@ -328,6 +328,11 @@ void TfrmDorvane::createMenus() {
         m_popToolBar->addAction(item);
 
     view->addSeparator();
+    // The sync itself belongs to the resident form, which also runs it from the tray.
+    QAction* syncNow = menuItem(view, "itmViewSyncNow", QStringLiteral("S&ync now"));
+    connect(syncNow, &QAction::triggered, this, &TfrmDorvane::SyncNowRequested);
+    connect(menuItem(view, "itmViewSyncSettings", QStringLiteral("Sync settings...")),
+            &QAction::triggered, this, &TfrmDorvane::SyncSettingsRequested);
     connect(menuItem(view, "itmViewOptions", QStringLiteral("Options")), &QAction::triggered, this,
             [this] { itmViewOptionsClick(); });
 

@@ -161,6 +161,9 @@ signals:
     void HideRequested();
     // A new-item command ran (its message number), for the tray and launchers to follow.
     void NewItemCommandRun(int message);
+    // View > Sync now and View > Sync settings.
+    void SyncNowRequested();
+    void SyncSettingsRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

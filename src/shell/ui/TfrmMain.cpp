@@ -13,6 +13,9 @@
 #include "storage/DataFolder.h"
 #include "storage/SharedHelpers.h"
 #include "storage/ui/DialogSeam.h"
+#include "sync/SyncHandOver.h"
+#include "sync/SyncRunner.h"
+#include "sync/ui/TfrmSyncSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,6 +39,9 @@ TfrmMain::TfrmMain(const StartupSwitches& switches, QObject* parent) : QObject(p
 
 TfrmMain::~TfrmMain() {
     qApp->removeEventFilter(this);
+    // A sync that runs works on the main window's lists: it goes first.
+    delete m_sync;
+    m_sync = nullptr;
     finishRun(false);
     delete m_frmDorvane;
     delete m_splash;
@@ -116,6 +122,12 @@ void TfrmMain::FormCreate(const StartupSwitches& switches) {
     }
     connect(m_frmDorvane, &TfrmDorvane::TerminateRequested, this, &TfrmMain::itmExitClick);
     connect(m_frmDorvane, &TfrmDorvane::HideRequested, this, &TfrmMain::minimizeRequested);
+    m_sync = new SyncRunner(m_frmDorvane->Data(), Settings::Instance(), this);
+    connect(m_sync, &SyncRunner::Progress, m_frmDorvane, &TfrmDorvane::SetStatusMessage);
+    connect(m_sync, &SyncRunner::Finished, this, &TfrmMain::syncFinished);
+    connect(m_frmDorvane, &TfrmDorvane::SyncNowRequested, this, &TfrmMain::itmSyncNowClick);
+    connect(m_frmDorvane, &TfrmDorvane::SyncSettingsRequested, this,
+            &TfrmMain::itmSyncSettingsClick);
 
     // Linux has no start-up show state: the two switches always apply, maximized winning.
     if (switches.Maximize) {
@@ -196,6 +208,8 @@ void TfrmMain::createTrayIcon() {
          [this] { m_instance->Post(SingleInstance::NewAppointment); });
     item("itmPopNewNote", QStringLiteral("New note..."),
          [this] { m_instance->Post(SingleInstance::NewNote); });
+    m_popTray->addSeparator();
+    item("itmPopSyncNow", QStringLiteral("S&ync now"), &TfrmMain::itmSyncNowClick);
     m_popTray->addSeparator();
     item("itmExit", QStringLiteral("&Terminate Dorvane 98"), &TfrmMain::itmExitClick);
 
@@ -355,9 +369,50 @@ void TfrmMain::HandleMessage(int message) {
     case SingleInstance::ImportICalendar:
         m_frmDorvane->ImportPendingICalendar();
         break;
+    case SingleInstance::SyncNow:
+        // A sync that runs already answers the request when it ends.
+        if (m_sync)
+            m_sync->SyncNow();
+        break;
     default:
         break;
     }
+}
+
+void TfrmMain::itmSyncNowClick() {
+    if (!m_sync)
+        return;
+    m_syncAsked = true;
+    if (m_sync->Running())
+        m_frmDorvane->SetStatusMessage(QStringLiteral("A sync is running already..."));
+    else
+        m_sync->SyncNow();
+}
+
+void TfrmMain::itmSyncSettingsClick() {
+    if (!m_frmDorvane)
+        return;
+    TfrmSyncSettings dialog(Settings::Instance(), m_frmDorvane);
+    DialogSeam::Exec(dialog);
+}
+
+void TfrmMain::syncFinished(const SyncResult& result) {
+    // --sync waits for this.
+    SyncHandOver::AnswerAll(result);
+    if (!m_frmDorvane)
+        return;
+    const QString summary = result.Summary();
+    m_frmDorvane->SetStatusMessage(summary);
+    // A sync the user asked for from the tray says how it went there; a periodic one that
+    // failed says so too, once, rather than stay silent for hours.
+    const bool hidden = !m_frmDorvane->isVisible();
+    const bool newFailure = !result.ok && !m_syncFailing;
+    m_syncFailing = !result.ok;
+    if (m_trayIcon && m_trayIcon->isVisible() && hidden && (m_syncAsked || newFailure))
+        m_trayIcon->showMessage(ApplicationTitle(), summary,
+                                result.ok ? QSystemTrayIcon::Information
+                                          : QSystemTrayIcon::Warning);
+    m_syncAsked = false;
 }
 
 void TfrmMain::itmExitClick() {

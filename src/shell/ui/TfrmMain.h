@@ -14,6 +14,8 @@ class QSessionManager;
 class QSystemTrayIcon;
 class QTimer;
 class SingleInstance;
+class SyncRunner;
+struct SyncResult;
 class TerminationSignals;
 class TfrmConfirmation;
 class TfrmDorvane;
@@ -64,6 +66,12 @@ public:
     void itmHideDorvaneClick();
     void itmExitClick();
 
+    // View > Sync now, the tray's Sync now, the periodic sync and --sync all come here; the
+    // result goes to the status line (and to the tray while the window is hidden).
+    void itmSyncNowClick();
+    void itmSyncSettingsClick();
+    SyncRunner* Sync() const { return m_sync; }
+
     // A message from another copy or a launcher.
     void HandleMessage(int message);
 
@@ -92,6 +100,7 @@ private:
     void finishRun(bool interactive);
     void reportSaveErrors(const QStringList& errors, bool interactive);
     void minimizeRequested();
+    void syncFinished(const SyncResult& result);
     CloseWithoutTray askCloseWithoutTray();
 
     PreferenceStore m_store;
@@ -103,6 +112,9 @@ private:
     QSystemTrayIcon* m_trayIcon = nullptr;
     QMenu* m_popTray = nullptr;
     QTimer* m_tmrBootHide = nullptr;
+    SyncRunner* m_sync = nullptr;
+    bool m_syncAsked = false;   // the user asked for the sync that runs, and wants to hear
+    bool m_syncFailing = false; // the last sync failed (said once, not at every period)
     QTimer* m_tmrCheckExplorer = nullptr;
     bool m_trayWasAvailable = false;
     bool m_terminateRequested = false;
