@@ -25,6 +25,8 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <cstdio>
+
 std::function<bool()> TfrmMain::SystemTrayAvailable = [] {
     return QSystemTrayIcon::isSystemTrayAvailable();
 };
@@ -164,6 +166,13 @@ void TfrmMain::FinishStartUp() {
     m_frmDorvane->SetConfirmationDialog(m_confirmation);
     delete m_splash;
     m_splash = nullptr;
+    // The start-up bench waits for this line: the window is shown and the loop has had a turn
+    // with nothing queued before it.
+    if (qEnvironmentVariableIsSet("DORVANE_REPORT_READY"))
+        QTimer::singleShot(0, this, [] {
+            std::fputs("Dorvane98 ready\n", stdout);
+            std::fflush(stdout);
+        });
 }
 
 void TfrmMain::createTrayIcon() {
