@@ -71,9 +71,6 @@ TCalendarPage::TCalendarPage(PageHost& host) : HostedPage(host, PageHost::Calend
 }
 
 void TCalendarPage::cldr97CalendarDateChange() {
-    // In the back, the page builds the day afresh when it is shown.
-    if (!IsShowing())
-        return;
     const QDate date = cldr97Calendar->selectedDate();
     const QLocale locale = QLocale::system();
     gbCalendar->setTitle(

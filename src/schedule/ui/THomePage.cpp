@@ -21,9 +21,6 @@ THomePage::THomePage(PageHost& host) : HostedPage(host, PageHost::Home) {
 }
 
 void THomePage::ShowHomeSchedule() {
-    // In the back, the page builds the day afresh when it is shown.
-    if (!IsShowing())
-        return;
     rvHome->ShowSchedule(BuildDaySchedule(ScheduleListsOf(Host().Data()), DateOf(Clock::Now()),
                                           ScheduleGroups(),
                                           ScheduleFormats::Of(QLocale::system())));
