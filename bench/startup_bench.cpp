@@ -16,6 +16,7 @@
 #include "alarms/AlarmFile.h"
 #include "appointments/AppointmentFile.h"
 #include "notes/NoteFile.h"
+#include "storage/Clock.h"
 #include "storage/PreferenceStore.h"
 #include "tasks/TaskFile.h"
 
@@ -102,6 +103,14 @@ public:
         SaveNotes(notes, data + QStringLiteral("Notes.dat"));
         TAlarmList alarms;
         PrepareQuietAlarms(alarms, count);
+        // Fired a moment ago, as a running organizer leaves them: no firing was missed that the
+        // start would make up for late.
+        const TDateTime now = Clock::Now();
+        for (int i = 0; i < alarms.count(); ++i) {
+            TAlarm& alarm = *alarms.ptrAt(i);
+            if (alarm.LastTrigger < now - kOneMinute && alarm.NextTrigger > now)
+                alarm.LastTrigger = now - kOneMinute;
+        }
         SaveAlarms(alarms, data + QStringLiteral("Alarms.dat"));
     }
 

@@ -11,6 +11,7 @@
 #include "shell/ui/TfrmDorvane.h"
 #include "shell/ui/TfrmSplash.h"
 #include "storage/DataFolder.h"
+#include "storage/PreferenceStore.h"
 #include "storage/SharedHelpers.h"
 #include "storage/ui/DialogSeam.h"
 
@@ -409,8 +410,14 @@ void TfrmMain::finishRun(bool interactive) {
     m_terminating = true;
     if (m_instance)
         m_instance->StopDelivering();
-    m_frmDorvane->close();
-    const QStringList errors = m_frmDorvane->FormDestroy();
+    QStringList errors;
+    {
+        // The view, the window position and the start page reach the settings file in one
+        // write, not one for each value.
+        const PreferenceBatch batch;
+        m_frmDorvane->close();
+        errors = m_frmDorvane->FormDestroy();
+    }
     reportSaveErrors(errors, interactive);
     // Note files dragged out are the user's by now; what stayed behind goes.
     if (!m_temporaryFolder.isEmpty())
