@@ -3,7 +3,12 @@
 // shown with the event loop idle (the line DORVANE_REPORT_READY makes it print), reads its
 // resident size, sends SIGTERM and waits for it to end (every data file saved).
 //
-//   dorvane_startup_bench [--count 10000] [--runs 5] [--program PATH] [--keep FOLDER]
+//   dorvane_startup_bench [--count 10000] [--runs 5] [--settle MS] [--program PATH]
+//                         [--keep FOLDER]
+//
+// --settle waits that long after the ready line before the resident size is read and SIGTERM
+// sent: the size and the exit once the work left for the event loop (the rest of a long day's
+// schedule) has gone on for a while.
 //
 // The full start has count tasks, appointments, notes and alarms (every alarm active, none due
 // while the bench runs, so nothing fires). Prints the medians of both starts and their ratios:
@@ -37,6 +42,7 @@
 namespace {
 
 QString s_program = QStringLiteral(DORVANE_PROGRAM);
+int s_settleMs = 0;
 
 struct Run {
     double readyMs = -1; // from the start of the process to its ready line
@@ -162,6 +168,8 @@ Run runOnce(const Folder& folder) {
     }
     run.readyMs = double(clock.nsecsElapsed()) / 1e6;
     run.cpuMs = processorMs(pid);
+    if (s_settleMs > 0)
+        organizer.waitForFinished(s_settleMs);
     run.rssKb = statusField(pid, "VmRSS:");
     run.peakKb = statusField(pid, "VmHWM:");
 
@@ -221,6 +229,8 @@ int main(int argc, char* argv[]) {
             runs = qMax(1, arguments[++i].toInt());
         else if (arguments[i] == QLatin1String("--program"))
             s_program = arguments[++i];
+        else if (arguments[i] == QLatin1String("--settle"))
+            s_settleMs = qMax(0, arguments[++i].toInt());
         else if (arguments[i] == QLatin1String("--keep"))
             keep = arguments[++i];
     }
@@ -237,7 +247,8 @@ int main(int argc, char* argv[]) {
             return 1;
         }
     }
-    std::printf("%d runs each, medians\n", runs);
+    std::printf("%d runs each, medians; resident size and exit %d ms after ready\n", runs,
+                s_settleMs);
     std::printf("%-22s %9s %9s %9s %9s %9s\n", "start", "ready ms", "cpu ms", "exit ms", "RSS MiB",
                 "peak MiB");
     printRow("empty data folder", emptyFigures);
