@@ -22,9 +22,9 @@ bool nearNow(const TAlarm& alarm, TDateTime now) {
     return next > 0 && next < now + 10 * kOneMinute;
 }
 
-// Every alarm active and started, with its stored times as a running program keeps them, and
-// none of them due within the next ten minutes.
-void prepare(TAlarmList& list, int count) {
+} // namespace
+
+void PrepareQuietAlarms(TAlarmList& list, int count) {
     RecordGenerator(23).fill(list, count);
     const TDateTime now = Clock::Now();
     for (int i = 0; i < list.count(); ++i) {
@@ -42,11 +42,9 @@ void prepare(TAlarmList& list, int count) {
     }
 }
 
-} // namespace
-
 double TimeAlarmPass(int count, int runs) {
     TAlarmList list;
-    prepare(list, count);
+    PrepareQuietAlarms(list, count);
     AlarmStore store(list);
     int fired = 0;
     AlarmPassHooks hooks;

@@ -120,6 +120,8 @@ private:
     void open() {
         host = std::make_unique<TestOrganizer>();
         m_page = &host->AddPage<TAlarmsPage>();
+        // A page in the back fills its list when shown; the tests look at a shown page.
+        host->ShowPage(PageHost::Alarms);
     }
 
     TAlarmsPage* m_page = nullptr;

@@ -87,6 +87,7 @@ void TAlarmsPage::createList() {
     m_columns = columns.get();
     m_model = new AlarmListModel(m_alarms, std::move(columns), this);
     m_sorted = new ItemSortProxy(m_model, this);
+    m_sorted->SetSortGate([this] { return RefreshNowOrWhenShown(); });
     lvAlarms = new QTreeView;
     lvAlarms->setObjectName(QStringLiteral("lvAlarms"));
     lvAlarms->setModel(m_sorted);
@@ -272,6 +273,8 @@ void TAlarmsPage::applyListLook() {
 // The list
 
 void TAlarmsPage::RefreshAlarmList() {
+    if (!RefreshNowOrWhenShown())
+        return;
     Host().SetStatusMessage(QStringLiteral("Sorting..."));
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     // Equal texts keep the list's order; the direction only turns the comparison round.
@@ -287,6 +290,11 @@ void TAlarmsPage::RefreshAlarmList() {
     lvAlarms->selectionModel()->clear();
     lvAlarmsClick();
     fitColumnsOnce();
+}
+
+void TAlarmsPage::PageShown() {
+    if (RefreshDue())
+        RefreshAlarmList();
 }
 
 void TAlarmsPage::fitColumnsOnce() {

@@ -51,6 +51,7 @@ public:
 
     // Shows the record selected, as a click on its row would.
     bool SelectItem(const OrganizerItem& item) override;
+    void PageShown() override;
     void LoadView() override;
     void SaveView() override;
 

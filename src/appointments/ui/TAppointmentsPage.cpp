@@ -312,6 +312,9 @@ void TAppointmentsPage::updateReminders() {
 // The list
 
 void TAppointmentsPage::RefreshAppointmentList(bool allView) {
+    // A print of every appointment fills the list whether it shows or not.
+    if (!allView && !RefreshNowOrWhenShown())
+        return;
     QApplication::setOverrideCursor(Qt::BusyCursor);
     Host().SetStatusMessage(QStringLiteral("Sorting..."));
     mmoAppointDesc->clear();
@@ -334,6 +337,11 @@ void TAppointmentsPage::RefreshAppointmentList(bool allView) {
     lvAppointments->clearSelection();
     lvAppointments->setCurrentIndex(QModelIndex());
     lvAppointmentsClick();
+}
+
+void TAppointmentsPage::PageShown() {
+    if (RefreshDue())
+        RefreshAppointmentList();
 }
 
 TDateTime TAppointmentsPage::ViewDate() const {

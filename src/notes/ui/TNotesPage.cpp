@@ -103,6 +103,7 @@ void TNotesPage::createContents() {
     m_columns = columns.get();
     Model = new NoteListModel(m_notes, std::move(columns), this);
     SortedRows = new ItemSortProxy(Model, this);
+    SortedRows->SetSortGate([this] { return RefreshNowOrWhenShown(); });
     lvNotes->setModel(SortedRows);
     for (int column = 0; column < NoteColumnCount; ++column)
         lvNotes->setColumnWidth(column, NoteColumnInitialWidth(column));
@@ -253,6 +254,8 @@ void TNotesPage::applyListLook() {
 // The list
 
 void TNotesPage::RefreshNoteList() {
+    if (!RefreshNowOrWhenShown())
+        return;
     QApplication::setOverrideCursor(Qt::BusyCursor);
     Host().SetStatusMessage(QStringLiteral("Sorting..."));
     mmoNotes->clear();
@@ -270,6 +273,11 @@ void TNotesPage::RefreshNoteList() {
     lvNotes->clearSelection();
     lvNotes->setCurrentIndex(QModelIndex());
     lvNotesClick();
+}
+
+void TNotesPage::PageShown() {
+    if (RefreshDue())
+        RefreshNoteList();
 }
 
 void TNotesPage::SetSortColumn(int column) {

@@ -30,6 +30,8 @@ bool ItemSortProxy::lessThan(const QModelIndex& left, const QModelIndex& right) 
 }
 
 void ItemSortProxy::resort() {
+    if (m_gate && !m_gate())
+        return;
     if (sortColumn() >= 0)
         sort(sortColumn(), sortOrder());
 }

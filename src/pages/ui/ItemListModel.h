@@ -6,6 +6,7 @@
 #include <QSortFilterProxyModel>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -203,6 +204,9 @@ public:
 
     int SortState() const { return m_state; }
     void SetSortState(int state);
+    // Asked before the order follows a change of the store: false puts the sort off (the page
+    // is in the back and sorts when it is shown again).
+    void SetSortGate(std::function<bool()> gate) { m_gate = std::move(gate); }
     // The model's row behind a row of this one, and back; -1 for none.
     int SourceRow(int row) const;
     int RowOfSource(int sourceRow) const;
@@ -215,4 +219,5 @@ private:
 
     ItemListModelBase* m_source;
     int m_state = 0;
+    std::function<bool()> m_gate;
 };

@@ -109,11 +109,22 @@ public:
 protected:
     // Every command of a page first brings its page to the front.
     void ShowThisPage();
+    // The page is the one in front of the book.
+    bool IsShowing() const { return m_host.CurrentPage() == m_page; }
+    // For a page's list refresh: true when it is to be done now; false, with the refresh noted
+    // as due, while the page is in the back. Building every page's list at start took most of
+    // the start, so a page in the back fills its list when it is next shown (PageShown).
+    bool RefreshNowOrWhenShown() {
+        m_refreshDue = !IsShowing();
+        return !m_refreshDue;
+    }
+    bool RefreshDue() const { return m_refreshDue; }
     void PlaceMenu(QMenu* menu, int helpContext) { m_host.PlaceMenu(m_page, menu, helpContext); }
 
 private:
     PageHost& m_host;
     PageHost::Page m_page;
+    bool m_refreshDue = false;
 };
 
 // A page's frame as the main window has it: its header title, its dock and toolbars.

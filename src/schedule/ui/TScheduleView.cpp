@@ -25,6 +25,22 @@ TScheduleView::TScheduleView(QWidget* parent) : QTextBrowser(parent) {
 void TScheduleView::ShowSchedule(const DaySchedule& schedule) {
     m_more.stop();
     m_schedule = schedule;
+    // A long day's document is most of the start's work and memory: the Calendar's, behind the
+    // Home page, waits until it is looked at.
+    m_fillDue = !isVisible();
+    if (!m_fillDue)
+        fill();
+}
+
+void TScheduleView::showEvent(QShowEvent* event) {
+    QTextBrowser::showEvent(event);
+    if (m_fillDue) {
+        m_fillDue = false;
+        fill();
+    }
+}
+
+void TScheduleView::fill() {
     // Filled out of sight and drawn once.
     setUpdatesEnabled(false);
     StartScheduleDocument(*document(), ScheduleArtwork::Pictures());

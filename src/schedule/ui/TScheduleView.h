@@ -13,7 +13,8 @@ class TScheduleView : public QTextBrowser {
 public:
     explicit TScheduleView(QWidget* parent = nullptr);
 
-    // Replaces what the view shows; it is drawn once, when filled.
+    // Replaces what the view shows; it is drawn once, when filled. A view out of sight (its
+    // page in the back, the window not shown yet) fills its document when it is next shown.
     void ShowSchedule(const DaySchedule& schedule);
     const DaySchedule& Schedule() const { return m_schedule; }
     // A long schedule shows its first lines at once and the rest a part at a time, between
@@ -23,10 +24,15 @@ public:
     static constexpr int FirstLines = 300;
     static constexpr int LinesPerPart = 2000;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void fill();
     void appendPart();
 
     DaySchedule m_schedule;
     qsizetype m_filled = 0;
+    bool m_fillDue = false;
     QTimer m_more;
 };

@@ -11,6 +11,7 @@
 #include "shell/ui/TfrmDorvane.h"
 #include "shell/ui/TfrmSplash.h"
 #include "storage/DataFolder.h"
+#include "storage/PreferenceStore.h"
 #include "storage/SharedHelpers.h"
 #include "storage/ui/DialogSeam.h"
 #include "sync/SyncHandOver.h"
@@ -27,6 +28,8 @@
 #include <QSystemTrayIcon>
 #include <QTextStream>
 #include <QTimer>
+
+#include <cstdio>
 
 std::function<bool()> TfrmMain::SystemTrayAvailable = [] {
     return QSystemTrayIcon::isSystemTrayAvailable();
@@ -176,6 +179,13 @@ void TfrmMain::FinishStartUp() {
     m_frmDorvane->SetConfirmationDialog(m_confirmation);
     delete m_splash;
     m_splash = nullptr;
+    // The start-up bench waits for this line: the window is shown and the loop has had a turn
+    // with nothing queued before it.
+    if (qEnvironmentVariableIsSet("DORVANE_REPORT_READY"))
+        QTimer::singleShot(0, this, [] {
+            std::fputs("Dorvane98 ready\n", stdout);
+            std::fflush(stdout);
+        });
 }
 
 void TfrmMain::createTrayIcon() {
@@ -455,8 +465,14 @@ void TfrmMain::finishRun(bool interactive) {
     m_terminating = true;
     if (m_instance)
         m_instance->StopDelivering();
-    m_frmDorvane->close();
-    const QStringList errors = m_frmDorvane->FormDestroy();
+    QStringList errors;
+    {
+        // The view, the window position and the start page reach the settings file in one
+        // write, not one for each value.
+        const PreferenceBatch batch;
+        m_frmDorvane->close();
+        errors = m_frmDorvane->FormDestroy();
+    }
     reportSaveErrors(errors, interactive);
     // Note files dragged out are the user's by now; what stayed behind goes.
     if (!m_temporaryFolder.isEmpty())

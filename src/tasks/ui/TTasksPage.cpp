@@ -101,7 +101,8 @@ void TTasksPage::createContents() {
     auto columns = std::make_unique<TaskColumns>(*m_families);
     m_columns = columns.get();
     Model = new TaskListModel(m_tasks, std::move(columns), this);
-    SortedRows = new TaskTreeProxy(Model, *m_families, this);
+    SortedRows =
+        new TaskTreeProxy(Model, *m_families, this, [this] { return RefreshNowOrWhenShown(); });
     lvTasks->setModel(SortedRows);
     lvTasks->setIconSize(QSize(34, 16));
     for (int column = 0; column < TaskColumnCount; ++column)
@@ -274,6 +275,9 @@ void TTasksPage::applyListLook() {
 // The list
 
 void TTasksPage::RefreshTaskList(bool omitSubTasks) {
+    // A print of every task fills the list whether it shows or not.
+    if (!omitSubTasks && !RefreshNowOrWhenShown())
+        return;
     QApplication::setOverrideCursor(Qt::BusyCursor);
     Host().SetStatusMessage(QStringLiteral("Sorting..."));
 
@@ -291,6 +295,11 @@ void TTasksPage::RefreshTaskList(bool omitSubTasks) {
     lvTasks->clearSelection();
     lvTasks->setCurrentIndex(QModelIndex());
     lvTasksClick();
+}
+
+void TTasksPage::PageShown() {
+    if (RefreshDue())
+        RefreshTaskList();
 }
 
 void TTasksPage::SetSortColumn(int column) {

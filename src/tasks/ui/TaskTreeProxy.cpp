@@ -5,12 +5,15 @@
 
 #include <QTimer>
 
-TaskTreeProxy::TaskTreeProxy(ItemListModelBase* source, TaskFamilyCache& families, QObject* parent)
-    : QSortFilterProxyModel(parent), m_source(source), m_families(families) {
+TaskTreeProxy::TaskTreeProxy(ItemListModelBase* source, TaskFamilyCache& families, QObject* parent,
+                             std::function<bool()> sortGate)
+    : QSortFilterProxyModel(parent), m_source(source), m_families(families),
+      m_gate(std::move(sortGate)) {
     setDynamicSortFilter(false);
     setSourceModel(source);
     connect(source, &ItemListModelBase::StoreChanged, this, &TaskTreeProxy::storeChanged);
-    Refresh(m_state, m_omit);
+    if (!m_gate || m_gate())
+        Refresh(m_state, m_omit);
 }
 
 void TaskTreeProxy::Refresh(int sortState, bool omitSubTasks) {
@@ -27,7 +30,10 @@ void TaskTreeProxy::storeChanged() {
         return;
     m_pending = true;
     QTimer::singleShot(0, this, [this] {
-        if (m_pending)
+        if (!m_pending)
+            return;
+        m_pending = false;
+        if (!m_gate || m_gate())
             Refresh(m_state, m_omit);
     });
 }

@@ -2,6 +2,8 @@
 
 #include <QSortFilterProxyModel>
 
+#include <functional>
+
 class ItemListModelBase;
 class TaskFamilyCache;
 
@@ -13,7 +15,11 @@ class TaskFamilyCache;
 class TaskTreeProxy : public QSortFilterProxyModel {
     Q_OBJECT
 public:
-    TaskTreeProxy(ItemListModelBase* source, TaskFamilyCache& families, QObject* parent = nullptr);
+    // sortGate, when given, is asked before the rows are sorted for a change of the store or
+    // for the first time: false puts the sort off (the page is in the back and refreshes its
+    // list when it is shown again).
+    TaskTreeProxy(ItemListModelBase* source, TaskFamilyCache& families, QObject* parent = nullptr,
+                  std::function<bool()> sortGate = {});
 
     int SortState() const { return m_state; }
     bool OmitsSubTasks() const { return m_omit; }
@@ -33,6 +39,7 @@ private:
 
     ItemListModelBase* m_source;
     TaskFamilyCache& m_families;
+    std::function<bool()> m_gate;
     int m_state = 1;
     bool m_omit = false;
     bool m_pending = false;
