@@ -119,7 +119,7 @@ public:
         ++jobs;
         return opens;
     }
-    void SendPage(const QPicture&, int pageNumber) override { pages << pageNumber; }
+    void SendPage(const TPagePrinter&, int pageNumber) override { pages << pageNumber; }
     void EndJob() override { ++ended; }
     QString ErrorText() const override { return QStringLiteral("no paper"); }
 
