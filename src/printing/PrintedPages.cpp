@@ -151,7 +151,7 @@ void PrintedPages::drawStep(QPainter& painter, const Step& step, int page) const
         const QString text = printable(line->text);
         const bool filled = line->brush.style() != Qt::NoBrush;
         // A left-aligned line on no band starts at the left edge whatever its width.
-        const double advance = filled || !(line->alignment & (Qt::AlignRight | Qt::AlignHCenter))
+        const double advance = filled || (line->alignment & (Qt::AlignRight | Qt::AlignHCenter))
                                    ? font.metrics.horizontalAdvance(text)
                                    : 0;
         const double x = alignedX(line->alignment, line->left, line->width, advance);
