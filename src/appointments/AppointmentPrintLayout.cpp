@@ -36,21 +36,38 @@ void writeDescription(TPagePrinter& prn, const QString& description) {
         prn.WriteTextLine(line);
 }
 
-void writeScheduleDay(PrintDocument& doc, const TAppointmentList& list, bool includeNotes,
-                      TDateTime day, double dayStart, double dayEnd) {
+// The times and lengths a schedule writes, each made once per document: a month of days has
+// tens of thousands of rows.
+class ScheduleTexts {
+public:
+    const QString& Time(qint64 msecs) {
+        const int minute = int((msecs / kMsecsPerMinute) % 1440);
+        QString& text = m_times[std::size_t(minute)];
+        if (text.isNull())
+            text = m_locale.toString(QTime(minute / 60, minute % 60), m_timeFormat);
+        return text;
+    }
+    const QString& Length(double length) {
+        if (!HasAppointmentLength(length))
+            return m_none;
+        auto found = m_lengths.find(length);
+        if (found == m_lengths.end())
+            found = m_lengths.emplace(length, AppointmentLengthText(length)).first;
+        return found->second;
+    }
+
+private:
+    const QString m_timeFormat = AppointmentTimeFormat();
+    const QLocale m_locale = QLocale::system();
+    std::vector<QString> m_times = std::vector<QString>(1440);
+    std::map<double, QString> m_lengths;
+    const QString m_none;
+};
+
+void writeScheduleDay(PrintDocument& doc, ScheduleTexts& texts, const TAppointmentList& list,
+                      bool includeNotes, TDateTime day, double dayStart, double dayEnd) {
     TPagePrinter& prn = doc.Prn();
     const QString separator(prn.TokenSeparator());
-    const QString timeFormat = AppointmentTimeFormat();
-    const QLocale locale = QLocale::system();
-    // Each minute's text once: a full day has thousands of rows.
-    std::vector<QString> times(1440);
-    const auto timeText = [&](qint64 msecs) -> const QString& {
-        const int minute = int((msecs / kMsecsPerMinute) % 1440);
-        QString& text = times[std::size_t(minute)];
-        if (text.isNull())
-            text = locale.toString(QTime(minute / 60, minute % 60), timeFormat);
-        return text;
-    };
 
     const ScheduleDay halfHours = ScheduleEntriesOn(list, day);
     // Notes once per appointment and day, by name.
@@ -97,16 +114,14 @@ void writeScheduleDay(PrintDocument& doc, const TAppointmentList& list, bool inc
             continue;
         const std::vector<ScheduleEntry>& entries = halfHours[std::size_t(k)];
         if (entries.empty()) {
-            prn.WriteTableRow(timeText(slotStart) + separator.repeated(5));
+            prn.WriteTableRow(texts.Time(slotStart) + separator.repeated(5));
             continue;
         }
         for (const ScheduleEntry& entry : entries) {
             const TAppointment& a = *entry.appointment;
             notes.emplace(a.Name + a.UniqueID, &a);
-            prn.WriteTableRow(QStringList{
-                timeText(entry.time),
-                HasAppointmentLength(a.Length) ? AppointmentLengthText(a.Length) : QString(),
-                a.Name, AppointmentKindText(a.Type), a.WithWho, a.Where}
+            prn.WriteTableRow(QStringList{texts.Time(entry.time), texts.Length(a.Length), a.Name,
+                                          AppointmentKindText(a.Type), a.WithWho, a.Where}
                                   .join(separator));
         }
     }
@@ -220,8 +235,9 @@ void AddAppointmentSchedule(PrintDocument& doc, const TAppointmentList& list, bo
         prn.SetFont(doc.DefaultFont());
         // Names may hold "|": cells part at a byte no text holds.
         prn.SetTokenSeparator(QChar(0x01));
+        ScheduleTexts texts;
         for (TDateTime day = firstDay; day <= lastDay; day += 1) {
-            writeScheduleDay(doc, list, includeNotes, day, dayStart, dayEnd);
+            writeScheduleDay(doc, texts, list, includeNotes, day, dayStart, dayEnd);
             doc.DetachNewPageHandler();
             if (day < lastDay) {
                 doc.ApplyHeaderFooter(QStringLiteral("Appointment schedule for ") +

@@ -77,19 +77,22 @@ double TPagePrinter::LineSpace() const {
     const int index = m_lineSpacing >= lsHalfSpace && m_lineSpacing <= lsDoubleSpace
                           ? int(m_lineSpacing)
                           : int(lsSingleSpace);
-    return bodyMetrics().lineSpacing() * factors[index];
+    bodyMetrics();
+    return m_bodyLineSpacing * factors[index];
 }
 
 const QFontMetricsF& TPagePrinter::bodyMetrics() const {
     if (!m_bodyMetrics || !(m_bodyFontKey == m_font)) {
         m_bodyFontKey = m_font;
         m_bodyMetrics.emplace(m_font.ToQFont(UnitsPerInch));
+        m_bodyLineSpacing = m_bodyMetrics->lineSpacing();
     }
     return *m_bodyMetrics;
 }
 
 void TPagePrinter::StartDocument() {
     m_content.Clear();
+    m_wrapped.clear(); // keyed by the font indexes of the document
     m_pageSizes.clear();
     m_pictures.clear();
     m_currentPage = 0;
@@ -208,10 +211,25 @@ QString TPagePrinter::expandTabs(const QString& text) const {
     return result;
 }
 
+QStringList TPagePrinter::wrapText(const QString& text) {
+    const double width = bodyWidth();
+    if (width != m_wrappedWidth || m_wordWrap != m_wrappedWrap) {
+        m_wrapped.clear();
+        m_wrappedWidth = width;
+        m_wrappedWrap = m_wordWrap;
+    }
+    auto key = std::make_pair(m_content.FontIndex(m_font), text);
+    if (const auto found = m_wrapped.constFind(key); found != m_wrapped.cend())
+        return *found;
+    QStringList lines = wrapUncached(text);
+    m_wrapped.insert(std::move(key), lines);
+    return lines;
+}
+
 // Each line takes the longest beginning that fits, cut back to just after its last blank when
 // the next character is not a blank; a word longer than the width is cut where it stops
 // fitting, and a blank standing at a break is dropped.
-QStringList TPagePrinter::wrapText(const QString& text) const {
+QStringList TPagePrinter::wrapUncached(const QString& text) const {
     const QFontMetricsF& metrics = bodyMetrics();
     const double width = bodyWidth();
     if (!m_wordWrap || metrics.horizontalAdvance(text) <= width + kEpsilon)

@@ -6,6 +6,7 @@
 
 #include <QBrush>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPicture>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class PageSink;
@@ -182,7 +184,8 @@ private:
                       double bottom);
     void drawBorders();
     void drawLine(const QString& line);
-    QStringList wrapText(const QString& text) const;
+    QStringList wrapText(const QString& text);
+    QStringList wrapUncached(const QString& text) const;
     QString expandTabs(const QString& text) const;
     // The body font's metrics, made again only when the font changes: a long document asks for
     // them on every line.
@@ -220,6 +223,12 @@ private:
 
     mutable PrintFont m_bodyFontKey;
     mutable std::optional<QFontMetricsF> m_bodyMetrics;
+    mutable double m_bodyLineSpacing = 0;
+    // Texts already wrapped, by font index and text, for the width and wrapping they were
+    // wrapped with: long documents write the same notes on many days.
+    QHash<std::pair<int, QString>, QStringList> m_wrapped;
+    double m_wrappedWidth = -1;
+    bool m_wrappedWrap = true;
 
     PrintedPages m_content;
     std::vector<QSizeF> m_pageSizes; // device units, of each finished page
