@@ -163,7 +163,7 @@ void PrintedPages::drawStep(QPainter& painter, const Step& step, int page) const
     } else if (const auto* row = std::get_if<TableRow>(&step)) {
         const Font& font = FontAt(row->font);
         const Columns& format = ColumnsAt(row->columns);
-        const QStringList cells = row->row.split(format.separator);
+        const QStringList& cells = row->cells;
         const qsizetype count = qMax(cells.size(), format.columns.size());
         const double padding = TPagePrinter::InchesToUnits(kCellPadding);
         const double baseline =

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <variant>
 #include <vector>
@@ -38,9 +39,9 @@ public:
         int font;
         Qt::Alignment alignment;
     };
-    // A row of cells split at the columns' separator, from left, one line high.
+    // A row of cells in the columns, from left, one line high.
     struct TableRow {
-        QString row;
+        QStringList cells;
         QBrush brush;
         double left, y, lineSpace;
         int font;

@@ -77,17 +77,21 @@ double TPagePrinter::LineSpace() const {
     const int index = m_lineSpacing >= lsHalfSpace && m_lineSpacing <= lsDoubleSpace
                           ? int(m_lineSpacing)
                           : int(lsSingleSpace);
-    bodyMetrics();
-    return m_bodyLineSpacing * factors[index];
+    return bodyMeasure().lineSpacing * factors[index];
 }
 
-const QFontMetricsF& TPagePrinter::bodyMetrics() const {
-    if (!m_bodyMetrics || !(m_bodyFontKey == m_font)) {
-        m_bodyFontKey = m_font;
-        m_bodyMetrics.emplace(m_font.ToQFont(UnitsPerInch));
-        m_bodyLineSpacing = m_bodyMetrics->lineSpacing();
-    }
-    return *m_bodyMetrics;
+const TPagePrinter::MeasuredFont& TPagePrinter::bodyMeasure() const {
+    if (m_bodyMeasured < m_measured.size() && m_measured[m_bodyMeasured].font == m_font)
+        return m_measured[m_bodyMeasured];
+    for (std::size_t i = 0; i < m_measured.size(); ++i)
+        if (m_measured[i].font == m_font)
+            return m_measured[m_bodyMeasured = i];
+    if (m_measured.size() >= 64) // a layout of ever new fonts keeps only the recent ones
+        m_measured.clear();
+    const QFontMetricsF metrics(m_font.ToQFont(UnitsPerInch));
+    m_measured.push_back({m_font, metrics, metrics.lineSpacing()});
+    m_bodyMeasured = m_measured.size() - 1;
+    return m_measured.back();
 }
 
 void TPagePrinter::StartDocument() {
@@ -287,13 +291,18 @@ void TPagePrinter::WriteAlignedLine(Qt::Alignment alignment, const QString& text
 }
 
 void TPagePrinter::WriteTableRow(const QString& row) {
+    if (m_building)
+        WriteTableRow(row.split(m_separator));
+}
+
+void TPagePrinter::WriteTableRow(const QStringList& cells) {
     if (!m_building)
         return;
     const double space = LineSpace();
     ensureRoom(space);
     // A row is one line high whatever its cells hold: their texts are fitted when it is drawn.
     m_content.Add(PrintedPages::TableRow{
-        row, m_brush, bodyLeft(), m_y, space, m_content.FontIndex(m_font),
+        cells, m_brush, bodyLeft(), m_y, space, m_content.FontIndex(m_font),
         m_content.ColumnsIndex(m_tableFormat, m_separator, m_defaultColWidth, m_tableGrid)});
     AdvanceLine();
 }

@@ -15,7 +15,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -147,6 +146,8 @@ public:
     void WriteTextLine(const QString& text);
     void WriteAlignedLine(Qt::Alignment alignment, const QString& text);
     void WriteTableRow(const QString& row);
+    // The same with the cells given one by one: a separator inside a cell stays text.
+    void WriteTableRow(const QStringList& cells);
     void FillBand(double lines, const QColor& color);
 
     // Printing: the pages from PrintFrom to PrintTo (0: the last page), Copies times.
@@ -187,9 +188,15 @@ private:
     QStringList wrapText(const QString& text);
     QStringList wrapUncached(const QString& text) const;
     QString expandTabs(const QString& text) const;
-    // The body font's metrics, made again only when the font changes: a long document asks for
-    // them on every line.
-    const QFontMetricsF& bodyMetrics() const;
+    // The body font's metrics and line spacing. Layouts switch between a few fonts (bold
+    // headings, plain text) on every item, so each font's are kept once made.
+    struct MeasuredFont {
+        PrintFont font;
+        QFontMetricsF metrics;
+        double lineSpacing;
+    };
+    const MeasuredFont& bodyMeasure() const;
+    const QFontMetricsF& bodyMetrics() const { return bodyMeasure().metrics; }
 
     QSizeF m_paperSize;
     TOrientation m_orientation = poPortrait;
@@ -221,9 +228,8 @@ private:
     int m_printFrom = 1;
     int m_printTo = 0;
 
-    mutable PrintFont m_bodyFontKey;
-    mutable std::optional<QFontMetricsF> m_bodyMetrics;
-    mutable double m_bodyLineSpacing = 0;
+    mutable std::vector<MeasuredFont> m_measured;
+    mutable std::size_t m_bodyMeasured = 0; // where the body font was last found
     // Texts already wrapped, by font index and text, for the width and wrapping they were
     // wrapped with: long documents write the same notes on many days.
     QHash<std::pair<int, QString>, QStringList> m_wrapped;
