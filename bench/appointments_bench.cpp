@@ -1,8 +1,10 @@
 // Times the Appointments page's refill (occurrence rows, their texts, the sort) and a sort by
 // each column on 1 000 and 10 000 appointments, a third of them repeating, and the printed
-// schedule of 31 days over them. Prints the median of several runs.
+// schedule of 31 days over them: built with its page count known and its first page drawn as
+// the preview shows it, and with --pdf also written whole into a PDF file (one run). Prints the
+// median of several runs.
 //
-//   QT_QPA_PLATFORM=offscreen dorvane_appointments_bench [--sizes 1000,10000] [--runs 5]
+//   QT_QPA_PLATFORM=offscreen dorvane_appointments_bench [--sizes 1000,10000] [--runs 5] [--pdf]
 
 #include "RecordGenerator.h"
 
@@ -16,6 +18,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -72,6 +77,7 @@ int main(int argc, char** argv) {
     QList<int> sizes{1000, 10000};
     int runs = 5;
     const QStringList args = app.arguments();
+    const bool pdf = args.contains(QLatin1String("--pdf"));
     for (qsizetype i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--sizes")) {
             sizes.clear();
@@ -115,13 +121,31 @@ int main(int argc, char** argv) {
                             ScheduleEntriesOn(list, day + d);
                     }));
         int pages = 0;
+        // The first page as the preview draws it at 100 % on a 96 dots-per-inch screen.
+        QImage screen(800, 1130, QImage::Format_ARGB32_Premultiplied);
+        const auto firstPage = [&](const PrintDocument& doc) {
+            QPainter painter(&screen);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            doc.Prn().DrawPage(painter, 1, 96);
+        };
         const double schedule = medianMs(qMin(runs, 3), [&] {
             PrintDocument doc;
             AddAppointmentSchedule(doc, list, true, day, day + 30, 8.0 / 24, 18.0 / 24);
             pages = doc.Prn().PageCount();
+            firstPage(doc);
         });
         std::printf("%-44s %10d %10.1f\n", "schedule of 31 days with notes", size, schedule);
         std::printf("   (%d pages)\n", pages);
+        if (pdf) {
+            PrintDocument doc;
+            AddAppointmentSchedule(doc, list, true, day, day + 30, 8.0 / 24, 18.0 / 24);
+            const QString file = QDir(home.path()).filePath(QStringLiteral("schedule.pdf"));
+            bool written = false;
+            const double writing = medianMs(1, [&] { written = doc.WritePdf(file); });
+            std::printf("%-44s %10d %10.1f\n", "schedule of 31 days written to PDF", size, writing);
+            std::printf("   (%s, %lld bytes)\n", written ? "written" : "NOT WRITTEN",
+                        qint64(QFileInfo(file).size()));
+        }
     }
     return 0;
 }

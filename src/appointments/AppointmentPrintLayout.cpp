@@ -12,6 +12,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -36,23 +37,121 @@ void writeDescription(TPagePrinter& prn, const QString& description) {
         prn.WriteTextLine(line);
 }
 
-void writeScheduleDay(PrintDocument& doc, const TAppointmentList& list, bool includeNotes,
-                      TDateTime day, double dayStart, double dayEnd) {
+// The occurrences on day of the appointments that forEach hands out by index, in list order.
+template <typename ForEach>
+ScheduleDay entriesOf(const TAppointmentList& list, TDateTime day, const ForEach& forEach) {
+    ScheduleDay halfHours;
+    forEach([&](int i) {
+        const TAppointment& appointment = list.at(i);
+        QList<TDateTime> occurrences;
+        try {
+            occurrences = OccursOn(appointment, day);
+        } catch (const ConversionError&) {
+            return; // a hand-edited date that cannot be formed is on no day
+        }
+        for (TDateTime occurrence : occurrences) {
+            const qint64 time = msecsOfDay(occurrence);
+            const int slot = int(time / (30 * kMsecsPerMinute));
+            if (slot >= 0 && slot < int(halfHours.size()))
+                halfHours[std::size_t(slot)].push_back({time, &appointment});
+        }
+    });
+    for (std::vector<ScheduleEntry>& entries : halfHours)
+        std::stable_sort(
+            entries.begin(), entries.end(),
+            [](const ScheduleEntry& a, const ScheduleEntry& b) { return a.time < b.time; });
+    return halfHours;
+}
+
+// Which appointments can occur on a date: a Once appointment only on the date it is set for,
+// every other kind on any date. Made once per schedule, so that a month of days does not ask
+// every appointment about every day.
+class ScheduleCandidates {
+public:
+    explicit ScheduleCandidates(const TAppointmentList& list) {
+        for (int i = 0; i < list.count(); ++i) {
+            const TAppointment& appointment = list.at(i);
+            if (appointment.Type != Once) {
+                m_anyDay.push_back(i);
+                continue;
+            }
+            try {
+                // A Once appointment's occurrence does not depend on the moment asked from.
+                const TDateTime at = NextOccurrence(appointment, 0);
+                if (at != 0)
+                    m_onDate[DateOf(at)].push_back(i);
+            } catch (const ConversionError&) {
+                // on no day
+            }
+        }
+    }
+
+    ScheduleDay EntriesOn(const TAppointmentList& list, TDateTime day) const {
+        const auto once = m_onDate.find(DateOf(day));
+        if (once == m_onDate.end())
+            return entriesOf(list, day, [&](const auto& add) {
+                for (int i : m_anyDay)
+                    add(i);
+            });
+        // Both in list order: merged, two at the same time keep the list's order.
+        std::vector<int> indexes;
+        indexes.reserve(m_anyDay.size() + once->second.size());
+        std::merge(m_anyDay.begin(), m_anyDay.end(), once->second.begin(), once->second.end(),
+                   std::back_inserter(indexes));
+        return entriesOf(list, day, [&](const auto& add) {
+            for (int i : indexes)
+                add(i);
+        });
+    }
+
+private:
+    std::vector<int> m_anyDay;
+    std::map<TDateTime, std::vector<int>> m_onDate;
+};
+
+// The times and lengths a schedule writes, each made once per document: a month of days has
+// tens of thousands of rows.
+class ScheduleTexts {
+public:
+    const QString& Time(qint64 msecs) {
+        const int minute = int((msecs / kMsecsPerMinute) % 1440);
+        QString& text = m_times[std::size_t(minute)];
+        if (text.isNull())
+            text = m_locale.toString(QTime(minute / 60, minute % 60), m_timeFormat);
+        return text;
+    }
+    // A row of the six columns with only the time.
+    const QStringList& EmptyRow(qint64 msecs) {
+        QStringList& row = m_emptyRows[std::size_t((msecs / kMsecsPerMinute) % 1440)];
+        if (row.isEmpty())
+            row = QStringList{Time(msecs), QString(), QString(), QString(), QString(), QString()};
+        return row;
+    }
+    const QString& Length(double length) {
+        if (!HasAppointmentLength(length))
+            return m_none;
+        auto found = m_lengths.find(length);
+        if (found == m_lengths.end())
+            found = m_lengths.emplace(length, AppointmentLengthText(length)).first;
+        return found->second;
+    }
+
+private:
+    const QString m_timeFormat = AppointmentTimeFormat();
+    const QLocale m_locale = QLocale::system();
+    std::vector<QString> m_times = std::vector<QString>(1440);
+    std::vector<QStringList> m_emptyRows = std::vector<QStringList>(1440);
+    std::map<double, QString> m_lengths;
+    const QString m_none;
+};
+
+void writeScheduleDay(PrintDocument& doc, ScheduleTexts& texts,
+                      const ScheduleCandidates& candidates, const TAppointmentList& list,
+                      bool includeNotes, TDateTime day, double dayStart, double dayEnd) {
     TPagePrinter& prn = doc.Prn();
     const QString separator(prn.TokenSeparator());
-    const QString timeFormat = AppointmentTimeFormat();
-    const QLocale locale = QLocale::system();
-    // Each minute's text once: a full day has thousands of rows.
-    std::vector<QString> times(1440);
-    const auto timeText = [&](qint64 msecs) -> const QString& {
-        const int minute = int((msecs / kMsecsPerMinute) % 1440);
-        QString& text = times[std::size_t(minute)];
-        if (text.isNull())
-            text = locale.toString(QTime(minute / 60, minute % 60), timeFormat);
-        return text;
-    };
 
-    const ScheduleDay halfHours = ScheduleEntriesOn(list, day);
+    const ScheduleDay halfHours = candidates.EntriesOn(list, day);
     // Notes once per appointment and day, by name.
     std::map<QString, const TAppointment*> notes;
 
@@ -97,17 +196,14 @@ void writeScheduleDay(PrintDocument& doc, const TAppointmentList& list, bool inc
             continue;
         const std::vector<ScheduleEntry>& entries = halfHours[std::size_t(k)];
         if (entries.empty()) {
-            prn.WriteTableRow(timeText(slotStart) + separator.repeated(5));
+            prn.WriteTableRow(texts.EmptyRow(slotStart));
             continue;
         }
         for (const ScheduleEntry& entry : entries) {
             const TAppointment& a = *entry.appointment;
             notes.emplace(a.Name + a.UniqueID, &a);
-            prn.WriteTableRow(QStringList{
-                timeText(entry.time),
-                HasAppointmentLength(a.Length) ? AppointmentLengthText(a.Length) : QString(),
-                a.Name, AppointmentKindText(a.Type), a.WithWho, a.Where}
-                                  .join(separator));
+            prn.WriteTableRow(QStringList{texts.Time(entry.time), texts.Length(a.Length), a.Name,
+                                          AppointmentKindText(a.Type), a.WithWho, a.Where});
         }
     }
     prn.SetFont(doc.DefaultFont());
@@ -134,27 +230,10 @@ void writeScheduleDay(PrintDocument& doc, const TAppointmentList& list, bool inc
 } // namespace
 
 ScheduleDay ScheduleEntriesOn(const TAppointmentList& list, TDateTime day) {
-    ScheduleDay halfHours;
-    for (int i = 0; i < list.count(); ++i) {
-        const TAppointment& appointment = list.at(i);
-        QList<TDateTime> occurrences;
-        try {
-            occurrences = OccursOn(appointment, day);
-        } catch (const ConversionError&) {
-            continue; // a hand-edited date that cannot be formed is on no day
-        }
-        for (TDateTime occurrence : occurrences) {
-            const qint64 time = msecsOfDay(occurrence);
-            const int slot = int(time / (30 * kMsecsPerMinute));
-            if (slot >= 0 && slot < int(halfHours.size()))
-                halfHours[std::size_t(slot)].push_back({time, &appointment});
-        }
-    }
-    for (std::vector<ScheduleEntry>& entries : halfHours)
-        std::stable_sort(
-            entries.begin(), entries.end(),
-            [](const ScheduleEntry& a, const ScheduleEntry& b) { return a.time < b.time; });
-    return halfHours;
+    return entriesOf(list, day, [&](const auto& add) {
+        for (int i = 0; i < list.count(); ++i)
+            add(i);
+    });
 }
 
 void AddAppointment(PrintDocument& doc, const TAppointment& appointment, bool first, bool continued,
@@ -220,8 +299,10 @@ void AddAppointmentSchedule(PrintDocument& doc, const TAppointmentList& list, bo
         prn.SetFont(doc.DefaultFont());
         // Names may hold "|": cells part at a byte no text holds.
         prn.SetTokenSeparator(QChar(0x01));
+        ScheduleTexts texts;
+        const ScheduleCandidates candidates(list);
         for (TDateTime day = firstDay; day <= lastDay; day += 1) {
-            writeScheduleDay(doc, list, includeNotes, day, dayStart, dayEnd);
+            writeScheduleDay(doc, texts, candidates, list, includeNotes, day, dayStart, dayEnd);
             doc.DetachNewPageHandler();
             if (day < lastDay) {
                 doc.ApplyHeaderFooter(QStringLiteral("Appointment schedule for ") +

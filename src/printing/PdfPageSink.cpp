@@ -40,13 +40,13 @@ bool PdfPageSink::BeginJob(const QString& title, const QSizeF& pageSizeInches) {
     return true;
 }
 
-void PdfPageSink::SendPage(const QPicture& page, int) {
+void PdfPageSink::SendPage(const TPagePrinter& printer, int pageNumber) {
     if (!m_painter.isActive())
         return;
     if (!m_firstPage)
         m_writer->newPage();
     m_firstPage = false;
-    TPagePrinter::PlayPage(m_painter, page, m_writer->resolution());
+    printer.DrawPage(m_painter, pageNumber, m_writer->resolution());
 }
 
 void PdfPageSink::EndJob() {

@@ -165,7 +165,7 @@ bool PrintDocument::WritePdf(const QString& fileName, QString* errorText) const 
     if (!sink.BeginJob(m_prn.Title(), m_prn.PageSize()))
         return fail(sink.ErrorText());
     for (int page = 1; page <= pages; ++page)
-        sink.SendPage(*m_prn.Page(page), page);
+        sink.SendPage(m_prn, page);
     sink.EndJob();
     if (!sink.Written())
         return fail(sink.ErrorText());

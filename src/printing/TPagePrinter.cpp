@@ -12,100 +12,13 @@
 namespace {
 
 constexpr double kEpsilon = 1e-6;
-constexpr double kLineWidth = 0.01;   // inches: border and grid lines
-constexpr double kCellPadding = 0.04; // inches between a cell's edge and its text
-
-using TableColumn = PrintTableColumn;
-
-QList<TableColumn> parseTableFormat(const QString& format, QChar separator, double defaultWidth,
-                                    bool tableGrid) {
-    QList<TableColumn> columns;
-    if (format.isEmpty())
-        return columns;
-    for (QString spec : format.split(separator)) {
-        TableColumn column{Qt::AlignLeft, defaultWidth, tableGrid};
-        spec = spec.trimmed();
-        if (!spec.isEmpty()) {
-            const QChar first = spec.at(0);
-            if (first == u'<' || first == u'>' || first == u'^') {
-                column.alignment = first == u'<'   ? Qt::AlignLeft
-                                   : first == u'>' ? Qt::AlignRight
-                                                   : Qt::AlignHCenter;
-                spec = spec.mid(1).trimmed();
-            }
-        }
-        bool ok = false;
-        double width = spec.toDouble(&ok);
-        if (ok && std::isfinite(width) && width != 0) {
-            if (width < 0) {
-                column.grid = false;
-                width = -width;
-            }
-            column.width = width;
-        }
-        columns.append(column);
-    }
-    return columns;
-}
-
-// Line breaks left inside a line are drawn as blanks.
-QString printable(const QString& text) {
-    QString result = text;
-    for (QChar& c : result)
-        if (c == u'\r' || c == u'\n')
-            c = u' ';
-    return result;
-}
-
-// How many characters of text fit in width; never splits a surrogate pair.
-qsizetype fittingLength(const QString& text, const QFontMetricsF& metrics, double width) {
-    if (metrics.horizontalAdvance(text) <= width + kEpsilon)
-        return text.size();
-    qsizetype low = 0, high = text.size();
-    while (low < high) {
-        const qsizetype middle = (low + high + 1) / 2;
-        if (metrics.horizontalAdvance(text.left(middle)) <= width + kEpsilon)
-            low = middle;
-        else
-            high = middle - 1;
-    }
-    if (low > 0 && low < text.size() && text.at(low).isLowSurrogate())
-        --low;
-    return low;
-}
-
-// The longest beginning of text that fits in width, and its advance: text is measured once when
-// it fits, as nearly all cells do.
-struct FittedText {
-    QString text;
-    double advance;
-};
-
-FittedText fitText(const QString& text, const QFontMetricsF& metrics, double width) {
-    const double advance = metrics.horizontalAdvance(text);
-    if (advance <= width + kEpsilon)
-        return {text, advance};
-    const QString fitted = text.left(fittingLength(text, metrics, width));
-    return {fitted, metrics.horizontalAdvance(fitted)};
-}
-
-double alignedX(Qt::Alignment alignment, double left, double width, double advance) {
-    if (alignment & Qt::AlignRight)
-        return left + width - advance;
-    if (alignment & Qt::AlignHCenter)
-        return left + (width - advance) / 2;
-    return left;
-}
 
 } // namespace
 
 TPagePrinter::TPagePrinter(QObject* parent)
     : QObject(parent), m_paperSize(QPageSize(QPageSize::A4).size(QPageSize::Inch)) {}
 
-TPagePrinter::~TPagePrinter() {
-    if (m_painter)
-        m_painter->end();
-}
+TPagePrinter::~TPagePrinter() = default;
 
 void TPagePrinter::SetPaperSize(const QSizeF& inches) {
     if (inches.width() > 0 && inches.height() > 0)
@@ -164,45 +77,35 @@ double TPagePrinter::LineSpace() const {
     const int index = m_lineSpacing >= lsHalfSpace && m_lineSpacing <= lsDoubleSpace
                           ? int(m_lineSpacing)
                           : int(lsSingleSpace);
-    return bodyMetrics().lineSpacing() * factors[index];
+    return bodyMeasure().lineSpacing * factors[index];
 }
 
-const QFont& TPagePrinter::bodyFont() const {
-    bodyMetrics();
-    return m_bodyFont;
-}
-
-const QFontMetricsF& TPagePrinter::bodyMetrics() const {
-    if (!m_bodyMetrics || !(m_bodyFontKey == m_font)) {
-        m_bodyFontKey = m_font;
-        m_bodyFont = m_font.ToQFont(UnitsPerInch);
-        m_bodyMetrics.emplace(m_bodyFont);
-    }
-    return *m_bodyMetrics;
-}
-
-const QList<TableColumn>& TPagePrinter::tableColumns() const {
-    auto key = std::make_tuple(m_tableFormat, m_separator, m_defaultColWidth, m_tableGrid);
-    if (m_tableColumnsKey != key) {
-        m_tableColumns =
-            parseTableFormat(m_tableFormat, m_separator, m_defaultColWidth, m_tableGrid);
-        m_tableColumnsKey = std::move(key);
-    }
-    return m_tableColumns;
+const TPagePrinter::MeasuredFont& TPagePrinter::bodyMeasure() const {
+    if (m_bodyMeasured < m_measured.size() && m_measured[m_bodyMeasured].font == m_font)
+        return m_measured[m_bodyMeasured];
+    for (std::size_t i = 0; i < m_measured.size(); ++i)
+        if (m_measured[i].font == m_font)
+            return m_measured[m_bodyMeasured = i];
+    if (m_measured.size() >= 64) // a layout of ever new fonts keeps only the recent ones
+        m_measured.clear();
+    const QFontMetricsF metrics(m_font.ToQFont(UnitsPerInch));
+    m_measured.push_back({m_font, metrics, metrics.lineSpacing()});
+    m_bodyMeasured = m_measured.size() - 1;
+    return m_measured.back();
 }
 
 void TPagePrinter::StartDocument() {
-    if (m_painter) {
-        m_painter->end();
-        m_painter.reset();
-    }
-    m_pages.clear();
+    m_content.Clear();
+    m_wrapped.clear(); // keyed by the font indexes of the document
+    m_pageSizes.clear();
+    m_pictures.clear();
     m_currentPage = 0;
+    m_building = true;
     beginPage();
 }
 
 void TPagePrinter::StartNewPage() {
-    if (!m_painter) {
+    if (!m_building) {
         StartDocument();
         return;
     }
@@ -211,17 +114,17 @@ void TPagePrinter::StartNewPage() {
 }
 
 void TPagePrinter::FinishDocument() {
-    if (m_painter)
+    if (m_building)
         endPage();
-    m_currentPage = m_pages.empty() ? 0 : 1;
+    m_building = false;
+    m_currentPage = PageCount() == 0 ? 0 : 1;
     emit DocumentChanged();
     emit CurrentPageChanged(m_currentPage);
 }
 
 void TPagePrinter::beginPage() {
-    m_pages.push_back(std::make_unique<QPicture>());
-    m_painter = std::make_unique<QPainter>(m_pages.back().get());
-    m_currentPage = int(m_pages.size());
+    m_content.AddPage();
+    m_currentPage = PageCount();
     m_y = bodyTop();
     if (OnNewPage && !m_inNewPage) {
         m_inNewPage = true;
@@ -236,14 +139,11 @@ void TPagePrinter::beginPage() {
 }
 
 void TPagePrinter::endPage() {
-    m_painter->end();
-    m_painter.reset();
-    const QSizeF size = PageSize() * UnitsPerInch;
-    m_pages.back()->setBoundingRect(QRect(0, 0, qRound(size.width()), qRound(size.height())));
+    m_pageSizes.push_back(PageSize() * UnitsPerInch);
 }
 
 void TPagePrinter::ShowPage(int page) {
-    const int clamped = m_pages.empty() ? 0 : qBound(1, page, PageCount());
+    const int clamped = PageCount() == 0 ? 0 : qBound(1, page, PageCount());
     if (clamped == m_currentPage)
         return;
     m_currentPage = clamped;
@@ -251,22 +151,48 @@ void TPagePrinter::ShowPage(int page) {
 }
 
 const QPicture* TPagePrinter::Page(int page) const {
-    if (page < 1 || page > PageCount())
+    if (page < 1 || page > int(m_pageSizes.size()))
         return nullptr;
-    if (m_painter && page == PageCount())
-        return nullptr;
-    return m_pages[size_t(page - 1)].get();
+    if (m_pictures.size() < m_pageSizes.size())
+        m_pictures.resize(m_pageSizes.size());
+    std::unique_ptr<QPicture>& picture = m_pictures[std::size_t(page - 1)];
+    if (!picture) {
+        picture = std::make_unique<QPicture>();
+        QPainter painter(picture.get());
+        m_content.Draw(painter, page);
+        painter.end();
+        const QSizeF size = m_pageSizes[std::size_t(page - 1)];
+        picture->setBoundingRect(QRect(0, 0, qRound(size.width()), qRound(size.height())));
+    }
+    return picture.get();
+}
+
+void TPagePrinter::DrawPage(QPainter& painter, int page, double pixelsPerInch) const {
+    if (page < 1 || page > int(m_pageSizes.size()))
+        return;
+    const double scale = pixelsPerInch / UnitsPerInch;
+    painter.save();
+    painter.scale(scale, scale);
+    // The page is drawn from the state a fresh painter has, not from the caller's.
+    painter.setPen(QPen());
+    painter.setBrush(Qt::NoBrush);
+    painter.setFont(QFont());
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setOpacity(1);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    m_content.Draw(painter, page);
+    painter.restore();
 }
 
 void TPagePrinter::ensureRoom(double height) {
-    if (!m_painter || m_inNewPage)
+    if (!m_building || m_inNewPage)
         return;
     if (m_y + height > bodyBottom() + kEpsilon && m_y > bodyTop() + kEpsilon)
         StartNewPage();
 }
 
 void TPagePrinter::AdvanceLine() {
-    if (!m_painter)
+    if (!m_building)
         return;
     const double space = LineSpace();
     m_y += space;
@@ -289,10 +215,25 @@ QString TPagePrinter::expandTabs(const QString& text) const {
     return result;
 }
 
+QStringList TPagePrinter::wrapText(const QString& text) {
+    const double width = bodyWidth();
+    if (width != m_wrappedWidth || m_wordWrap != m_wrappedWrap) {
+        m_wrapped.clear();
+        m_wrappedWidth = width;
+        m_wrappedWrap = m_wordWrap;
+    }
+    auto key = std::make_pair(m_content.FontIndex(m_font), text);
+    if (const auto found = m_wrapped.constFind(key); found != m_wrapped.cend())
+        return *found;
+    QStringList lines = wrapUncached(text);
+    m_wrapped.insert(std::move(key), lines);
+    return lines;
+}
+
 // Each line takes the longest beginning that fits, cut back to just after its last blank when
 // the next character is not a blank; a word longer than the width is cut where it stops
 // fitting, and a blank standing at a break is dropped.
-QStringList TPagePrinter::wrapText(const QString& text) const {
+QStringList TPagePrinter::wrapUncached(const QString& text) const {
     const QFontMetricsF& metrics = bodyMetrics();
     const double width = bodyWidth();
     if (!m_wordWrap || metrics.horizontalAdvance(text) <= width + kEpsilon)
@@ -300,7 +241,7 @@ QStringList TPagePrinter::wrapText(const QString& text) const {
     QStringList lines;
     QString rest = text;
     while (!rest.isEmpty()) {
-        qsizetype length = fittingLength(rest, metrics, width);
+        qsizetype length = PrintedPages::FittingLength(rest, metrics, width);
         if (length == 0) // not even one character fits: it gets a line of its own
             length = rest.at(0).isHighSurrogate() && rest.size() > 1 ? 2 : 1;
         if (length >= rest.size()) {
@@ -322,22 +263,14 @@ QStringList TPagePrinter::wrapText(const QString& text) const {
 }
 
 void TPagePrinter::drawLine(const QString& line) {
-    const QFont& font = bodyFont();
-    const QFontMetricsF& metrics = bodyMetrics();
-    const QString text = printable(line);
-    const double advance = metrics.horizontalAdvance(text);
-    const double x = alignedX(m_alignment, bodyLeft(), bodyWidth(), advance);
-    if (m_brush.style() != Qt::NoBrush && !text.isEmpty())
-        m_painter->fillRect(QRectF(x, m_y, advance, LineSpace()), m_brush);
-    if (text.isEmpty())
+    if (line.isEmpty())
         return;
-    m_painter->setFont(font);
-    m_painter->setPen(m_font.Color);
-    m_painter->drawText(QPointF(x, m_y + metrics.ascent()), text);
+    m_content.Add(PrintedPages::TextLine{line, m_brush, bodyLeft(), m_y, bodyWidth(), LineSpace(),
+                                         m_content.FontIndex(m_font), m_alignment});
 }
 
 void TPagePrinter::WriteTextLine(const QString& text) {
-    if (!m_painter)
+    if (!m_building)
         return;
     for (const QString& line : wrapText(expandTabs(text))) {
         ensureRoom(LineSpace());
@@ -358,52 +291,29 @@ void TPagePrinter::WriteAlignedLine(Qt::Alignment alignment, const QString& text
 }
 
 void TPagePrinter::WriteTableRow(const QString& row) {
-    if (!m_painter)
-        return;
-    const QStringList cells = row.split(m_separator);
-    const QList<TableColumn>& columns = tableColumns();
-    const qsizetype count = qMax(cells.size(), columns.size());
+    if (m_building)
+        WriteTableRow(row.split(m_separator));
+}
 
+void TPagePrinter::WriteTableRow(const QStringList& cells) {
+    if (!m_building)
+        return;
     const double space = LineSpace();
     ensureRoom(space);
-    const QFont& font = bodyFont();
-    const QFontMetricsF& metrics = bodyMetrics();
-    const double padding = InchesToUnits(kCellPadding);
-    const double baseline = m_y + (space - metrics.height()) / 2 + metrics.ascent();
-    m_painter->setFont(font);
-
-    double x = bodyLeft();
-    for (qsizetype i = 0; i < count; ++i) {
-        const TableColumn column = i < columns.size()
-                                       ? columns.at(i)
-                                       : TableColumn{Qt::AlignLeft, m_defaultColWidth, m_tableGrid};
-        const QRectF cell(x, m_y, InchesToUnits(column.width), space);
-        if (m_brush.style() != Qt::NoBrush)
-            m_painter->fillRect(cell, m_brush);
-        if (column.grid) {
-            m_painter->setPen(QPen(Qt::black, InchesToUnits(kLineWidth)));
-            m_painter->setBrush(Qt::NoBrush);
-            m_painter->drawRect(cell);
-        }
-        if (i < cells.size() && !cells.at(i).isEmpty()) {
-            const double room = qMax(0.0, cell.width() - 2 * padding);
-            const FittedText fitted = fitText(printable(cells.at(i)), metrics, room);
-            const double textX = alignedX(column.alignment, x + padding, room, fitted.advance);
-            m_painter->setPen(m_font.Color);
-            m_painter->drawText(QPointF(textX, baseline), fitted.text);
-        }
-        x += cell.width();
-    }
+    // A row is one line high whatever its cells hold: their texts are fitted when it is drawn.
+    m_content.Add(PrintedPages::TableRow{
+        cells, m_brush, bodyLeft(), m_y, space, m_content.FontIndex(m_font),
+        m_content.ColumnsIndex(m_tableFormat, m_separator, m_defaultColWidth, m_tableGrid)});
     AdvanceLine();
 }
 
 void TPagePrinter::FillBand(double lines, const QColor& color) {
-    if (!m_painter)
+    if (!m_building)
         return;
     const double height = lines * LineSpace();
     ensureRoom(height);
     m_brush = QBrush(color);
-    m_painter->fillRect(QRectF(bodyLeft(), m_y, bodyWidth(), height), m_brush);
+    m_content.Add(PrintedPages::Band{QRectF(bodyLeft(), m_y, bodyWidth(), height), m_brush});
 }
 
 void TPagePrinter::drawSections(const QList<HeaderSection>& sections, const PrintFont& font,
@@ -412,22 +322,8 @@ void TPagePrinter::drawSections(const QList<HeaderSection>& sections, const Prin
         return;
     // Every section gets the same share of the printable width, to two decimals of an inch.
     const double share = std::round(PrintableWidth() / sections.size() * 100.0) / 100.0;
-    const double width = InchesToUnits(share);
-    const QFont qfont = font.ToQFont(UnitsPerInch);
-    const QFontMetricsF metrics(qfont);
-    const double baseline = top + (bottom - top - metrics.height()) / 2 + metrics.ascent();
-    m_painter->setFont(qfont);
-    m_painter->setPen(font.Color);
-    double x = bodyLeft();
-    for (const HeaderSection& section : sections) {
-        const FittedText fitted =
-            fitText(printable(SectionTextForPage(section.Text, m_currentPage)), metrics, width);
-        if (!fitted.text.isEmpty())
-            m_painter->drawText(
-                QPointF(alignedX(section.Alignment, x, width, fitted.advance), baseline),
-                fitted.text);
-        x += width;
-    }
+    m_content.Add(PrintedPages::Sections{sections, bodyLeft(), InchesToUnits(share), top, bottom,
+                                         m_content.FontIndex(font)});
 }
 
 void TPagePrinter::drawHeaderFooter() {
@@ -443,19 +339,9 @@ void TPagePrinter::drawBorders() {
     if (!m_borders)
         return;
     const double offset = InchesToUnits(m_borderOffset);
-    const double left = bodyLeft() - offset;
-    const double right = bodyLeft() + bodyWidth() + offset;
-    const double top = bodyTop() - offset;
-    const double bottom = bodyBottom() + offset;
-    m_painter->setPen(QPen(Qt::black, InchesToUnits(kLineWidth)));
-    if (m_borders & pbTop)
-        m_painter->drawLine(QPointF(left, top), QPointF(right, top));
-    if (m_borders & pbBottom)
-        m_painter->drawLine(QPointF(left, bottom), QPointF(right, bottom));
-    if (m_borders & pbLeft)
-        m_painter->drawLine(QPointF(left, top), QPointF(left, bottom));
-    if (m_borders & pbRight)
-        m_painter->drawLine(QPointF(right, top), QPointF(right, bottom));
+    m_content.Add(PrintedPages::Borders{bodyLeft() - offset, bodyTop() - offset,
+                                        bodyLeft() + bodyWidth() + offset, bodyBottom() + offset,
+                                        int(m_borders)});
 }
 
 void TPagePrinter::SetPrintRange(int from, int to) {
@@ -483,7 +369,7 @@ QList<int> TPagePrinter::PrintOrder(int from, int to, int copies, bool collate, 
 }
 
 bool TPagePrinter::PrintPages(PageSink& sink, const ProgressFunction& progress) const {
-    const int finished = m_painter ? PageCount() - 1 : PageCount();
+    const int finished = int(m_pageSizes.size());
     const QList<int> order = PrintOrder(m_printFrom, m_printTo, m_copies, m_collate, finished);
     if (order.isEmpty())
         return true;
@@ -494,7 +380,7 @@ bool TPagePrinter::PrintPages(PageSink& sink, const ProgressFunction& progress) 
             sink.EndJob();
             return false;
         }
-        sink.SendPage(*m_pages[size_t(order.at(i) - 1)], order.at(i));
+        sink.SendPage(*this, order.at(i));
     }
     sink.EndJob();
     return true;

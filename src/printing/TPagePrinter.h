@@ -2,9 +2,11 @@
 
 #include "printing/HeaderFooterPattern.h"
 #include "printing/PrintFont.h"
+#include "printing/PrintedPages.h"
 
 #include <QBrush>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPicture>
@@ -13,24 +15,17 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 class PageSink;
 class QPainter;
 
-// One column of a table row: where its text stands, its width, and whether it has a grid.
-struct PrintTableColumn {
-    Qt::Alignment alignment = Qt::AlignLeft;
-    double width = 1; // inches
-    bool grid = true;
-};
-
-// Lays a document out line by line on numbered pages. Each page is drawn once into a QPicture in
-// device units (UnitsPerInch to the inch) with its header, footer and border lines; the preview
-// replays the pictures on screen at any zoom and a print run replays them on the printer or into
-// a PDF file. Measures given to it are in inches.
+// Lays a document out line by line on numbered pages, in device units (UnitsPerInch to the inch),
+// with a header, footer and border lines on every page. Laying out records what each page draws
+// (PrintedPages); a page is drawn when it is shown or printed: the preview draws the current
+// page on screen at any zoom, a print run draws the pages on the printer or into a PDF file.
+// Measures given to it are in inches.
 class TPagePrinter : public QObject {
     Q_OBJECT
 public:
@@ -127,12 +122,16 @@ public:
     void StartDocument();
     void StartNewPage();
     void FinishDocument();
-    bool IsBuilding() const { return bool(m_painter); }
-    int PageCount() const { return int(m_pages.size()); }
+    bool IsBuilding() const { return m_building; }
+    int PageCount() const { return m_content.Count(); }
     int CurrentPage() const { return m_currentPage; }
     void ShowPage(int page);
-    // A finished page (1-based), or nullptr while it is being drawn or out of range.
+    // A finished page (1-based) as a picture in device units, made when first asked for; nullptr
+    // while the page is being laid out or out of range.
     const QPicture* Page(int page) const;
+    // Draws a finished page with the given number of device pixels to the inch, from the
+    // painter's current origin; nothing for a page being laid out or out of range.
+    void DrawPage(QPainter& painter, int page, double pixelsPerInch) const;
     void RefreshPreview() { emit DocumentChanged(); }
 
     // Where the next line starts, in device units; lines always start at the left margin, so
@@ -142,12 +141,13 @@ public:
     double LineSpace() const;      // one line of the current font and spacing, in device units
     double PrintableWidth() const; // inches
     static double InchesToUnits(double inches) { return inches * UnitsPerInch; }
-    QPainter* PageCanvas() { return m_painter.get(); }
 
     void AdvanceLine();
     void WriteTextLine(const QString& text);
     void WriteAlignedLine(Qt::Alignment alignment, const QString& text);
     void WriteTableRow(const QString& row);
+    // The same with the cells given one by one: a separator inside a cell stays text.
+    void WriteTableRow(const QStringList& cells);
     void FillBand(double lines, const QColor& color);
 
     // Printing: the pages from PrintFrom to PrintTo (0: the last page), Copies times.
@@ -164,8 +164,8 @@ public:
     // already sent). Raises PrintJobError when the sink cannot open the job.
     bool PrintPages(PageSink& sink, const ProgressFunction& progress = {}) const;
 
-    // Replays a page with the given number of device pixels to the inch, from the painter's
-    // current origin.
+    // Replays a page picture (Page()) with the given number of device pixels to the inch, from
+    // the painter's current origin.
     static void PlayPage(QPainter& painter, const QPicture& page, double pixelsPerInch);
 
 signals:
@@ -185,13 +185,18 @@ private:
                       double bottom);
     void drawBorders();
     void drawLine(const QString& line);
-    QStringList wrapText(const QString& text) const;
+    QStringList wrapText(const QString& text);
+    QStringList wrapUncached(const QString& text) const;
     QString expandTabs(const QString& text) const;
-    // The body font and its metrics, and the table's columns, made again only when what they
-    // come from changes: a long document asks for them on every line.
-    const QFont& bodyFont() const;
-    const QFontMetricsF& bodyMetrics() const;
-    const QList<PrintTableColumn>& tableColumns() const;
+    // The body font's metrics and line spacing. Layouts switch between a few fonts (bold
+    // headings, plain text) on every item, so each font's are kept once made.
+    struct MeasuredFont {
+        PrintFont font;
+        QFontMetricsF metrics;
+        double lineSpacing;
+    };
+    const MeasuredFont& bodyMeasure() const;
+    const QFontMetricsF& bodyMetrics() const { return bodyMeasure().metrics; }
 
     QSizeF m_paperSize;
     TOrientation m_orientation = poPortrait;
@@ -223,14 +228,18 @@ private:
     int m_printFrom = 1;
     int m_printTo = 0;
 
-    mutable PrintFont m_bodyFontKey;
-    mutable QFont m_bodyFont;
-    mutable std::optional<QFontMetricsF> m_bodyMetrics;
-    mutable std::optional<std::tuple<QString, QChar, double, bool>> m_tableColumnsKey;
-    mutable QList<PrintTableColumn> m_tableColumns;
+    mutable std::vector<MeasuredFont> m_measured;
+    mutable std::size_t m_bodyMeasured = 0; // where the body font was last found
+    // Texts already wrapped, by font index and text, for the width and wrapping they were
+    // wrapped with: long documents write the same notes on many days.
+    QHash<std::pair<int, QString>, QStringList> m_wrapped;
+    double m_wrappedWidth = -1;
+    bool m_wrappedWrap = true;
 
-    std::vector<std::unique_ptr<QPicture>> m_pages;
-    std::unique_ptr<QPainter> m_painter; // on the last page while the document is built
+    PrintedPages m_content;
+    std::vector<QSizeF> m_pageSizes; // device units, of each finished page
+    mutable std::vector<std::unique_ptr<QPicture>> m_pictures;
+    bool m_building = false; // the last page is being laid out
     int m_currentPage = 0;
     double m_y = 0;
     bool m_inNewPage = false;

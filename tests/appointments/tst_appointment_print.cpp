@@ -91,6 +91,7 @@ private slots:
     void oneAppointment();
     void threeDaySchedule();
     void scheduleSlots();
+    void onceAndRepeatingKeepTheListOrder();
     void scheduleOfAnEmptyOrReversedRange();
     void printAllInEachOrder_data();
     void printAllInEachOrder();
@@ -224,6 +225,28 @@ void TestAppointmentPrint::scheduleSlots() {
     QCOMPARE(rows.filter(QRegularExpression(QStringLiteral("^\\d\\d:30$"))).size(), 14);
     // One notes block for the hourly one, however many rows it has.
     QCOMPARE(pages[0].filter(QStringLiteral("Notes for \"Every hour\"")).size(), 1);
+}
+
+// Once appointments are looked up by their date, the others asked day by day: at the same time
+// they still come in the list's order, and a Once date that cannot be formed is on no day.
+void TestAppointmentPrint::onceAndRepeatingKeepTheListOrder() {
+    const TAppointmentList list = listOf({
+        MakeAppointment("Alpha", Daily, "09:00"),
+        MakeAppointment("Bravo", Once, "09:00", 14, 1, 5, 2024),
+        MakeAppointment("Charlie", Weekly, "09:00", 1, 3),
+        MakeAppointment("Delta", Once, "09:00", 14, 1, 5, 0),
+        MakeAppointment("Echo", Once, "09:10", 13, 1, 5, 2024),
+        MakeAppointment("Foxtrot", Once, "09:00", 14, 1, 5, 2024),
+    });
+    const QList<QStringList> pages = schedulePages(
+        pdf(QStringLiteral("order.pdf")), list, QStringLiteral("2024-05-13"),
+        QStringLiteral("2024-05-14"), false, QStringLiteral("08:00"), QStringLiteral("10:00"));
+    QCOMPARE(pages.size(), 2);
+    QCOMPARE(rowsOf(pages[0]).filter(QStringLiteral("09:")),
+             (QStringList{"09:00 Alpha Daily", "09:10 Echo Once", "09:30"}));
+    QCOMPARE(rowsOf(pages[1]).filter(QStringLiteral("09:")),
+             (QStringList{"09:00 Alpha Daily", "09:00 Bravo Once", "09:00 Charlie Weekly",
+                          "09:00 Foxtrot Once", "09:30"}));
 }
 
 void TestAppointmentPrint::scheduleOfAnEmptyOrReversedRange() {

@@ -109,6 +109,15 @@ DrawnPage ReadPage(const QPicture& picture) {
     return page;
 }
 
+DrawnPage ReadDrawnPage(const TPagePrinter& printer, int number) {
+    DrawnPage page;
+    RecordingDevice device(page);
+    QPainter painter(&device);
+    printer.DrawPage(painter, number, TPagePrinter::UnitsPerInch);
+    painter.end();
+    return page;
+}
+
 QStringList DrawnPage::textLines() const {
     std::map<long, QList<DrawnText>> rows;
     for (const DrawnText& text : texts) {

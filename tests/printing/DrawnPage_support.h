@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class QPicture;
+class TPagePrinter;
 
 // What a page picture draws, read back by replaying it on a recording device, in the page
 // printer's own device units.
@@ -38,3 +39,5 @@ struct DrawnPage {
 };
 
 DrawnPage ReadPage(const QPicture& page);
+// What the page printer draws for a page on a painter (as the preview and a print run do).
+DrawnPage ReadDrawnPage(const TPagePrinter& printer, int page);

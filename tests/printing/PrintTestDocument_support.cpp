@@ -102,7 +102,7 @@ bool RecordingSink::BeginJob(const QString& title, const QSizeF& pageSize) {
     return true;
 }
 
-void RecordingSink::SendPage(const QPicture&, int pageNumber) {
+void RecordingSink::SendPage(const TPagePrinter&, int pageNumber) {
     pages << pageNumber;
     if (afterPage)
         afterPage(int(pages.size()));

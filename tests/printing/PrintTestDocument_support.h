@@ -51,7 +51,7 @@ QList<DrawnText> BodyTexts(const TPagePrinter& prn, int page);
 class RecordingSink : public PageSink {
 public:
     bool BeginJob(const QString& title, const QSizeF& pageSize) override;
-    void SendPage(const QPicture& page, int pageNumber) override;
+    void SendPage(const TPagePrinter& printer, int pageNumber) override;
     void EndJob() override { ++ended; }
 
     QString title;

@@ -31,6 +31,7 @@ private slots:
 
     void wrapping_data();
     void wrapping();
+    void wrappingFollowsFontAndWidth();
     void emptyTextIsAnEmptyLine();
     void alignment_data();
     void alignment();
@@ -49,6 +50,7 @@ private slots:
     void headerAndFooterKeepOutOfTheBorders();
     void noHeaderForAnEmptyPattern();
     void newPageEventComesFirstOnEveryPage();
+    void drawnPageMatchesItsPicture();
 
     void printOrder_data();
     void printOrder();
@@ -119,7 +121,7 @@ public:
         ++jobs;
         return opens;
     }
-    void SendPage(const QPicture&, int pageNumber) override { pages << pageNumber; }
+    void SendPage(const TPagePrinter&, int pageNumber) override { pages << pageNumber; }
     void EndJob() override { ++ended; }
     QString ErrorText() const override { return QStringLiteral("no paper"); }
 
@@ -269,6 +271,25 @@ void TestPagePrinter::wrapping() {
     QVERIFY(end);
     QCOMPARE(std::lround((end->baseline.y() - page.texts.first().baseline.y()) / prn.LineSpace()),
              long(lines.size()));
+}
+
+// The same text again after the font or the width changed is wrapped anew, not as before.
+void TestPagePrinter::wrappingFollowsFontAndWidth() {
+    const QString text = QStringLiteral("aaaa bbbb cccc dddd");
+    TPagePrinter prn;
+    plainPrinter(prn);
+    fitColumns(prn, 10);
+    prn.StartDocument();
+    prn.WriteTextLine(text);
+    prn.SetFont(mono(20)); // characters twice as wide: five to the line
+    prn.WriteTextLine(text);
+    prn.SetFont(mono());
+    fitColumns(prn, 20);
+    prn.WriteTextLine(text);
+    prn.FinishDocument();
+
+    QCOMPARE(ReadPage(*prn.Page(1)).textLines(),
+             (QStringList{"aaaa bbbb ", "cccc dddd", "aaaa ", "bbbb ", "cccc ", "dddd", text}));
 }
 
 void TestPagePrinter::emptyTextIsAnEmptyLine() {
@@ -792,6 +813,60 @@ void TestPagePrinter::printSettingsDefaults() {
     QCOMPARE(s.DocumentFont.Size, 8);
     QCOMPARE(s.DocumentFont.Height, -11);
     QCOMPARE(s.Header.CustomText, QString());
+}
+
+// The preview and a print run draw a page straight from the page printer; it must be the page
+// the picture of it shows: texts, fills, grid and border lines, header and footer with the page
+// number.
+void TestPagePrinter::drawnPageMatchesItsPicture() {
+    TPagePrinter prn;
+    plainPrinter(prn);
+    prn.SetPageBorders(TPagePrinter::pbLeft | TPagePrinter::pbTop | TPagePrinter::pbBottom |
+                       TPagePrinter::pbRight);
+    prn.SetFriendlyHeader(QStringLiteral("&lLeft&cMiddle&rPage &p"));
+    prn.SetFriendlyFooter(QStringLiteral("&rfoot &p"));
+    fitColumns(prn, 30);
+    prn.StartDocument();
+    prn.FillBand(2, Qt::lightGray);
+    prn.WriteAlignedLine(Qt::AlignHCenter, QStringLiteral("centred on a band"));
+    prn.SetBrush(Qt::NoBrush);
+    prn.SetTableFormat(QStringLiteral("<0.5|>-1|^1"));
+    prn.WriteTableRow(QStringLiteral("a cell far too long for its column|right|mid"));
+    prn.WriteTextLine(QStringLiteral("a line long enough to be wrapped over two lines"));
+    prn.StartNewPage();
+    prn.WriteAlignedLine(Qt::AlignRight, QStringLiteral("second page"));
+    prn.FinishDocument();
+    QCOMPARE(prn.PageCount(), 2);
+
+    for (int number = 1; number <= 2; ++number) {
+        const DrawnPage picture = ReadPage(*prn.Page(number));
+        const DrawnPage drawn = ReadDrawnPage(prn, number);
+        QVERIFY(picture.find(QStringLiteral("Page %1").arg(number)));
+        QCOMPARE(drawn.texts.size(), picture.texts.size());
+        for (qsizetype i = 0; i < picture.texts.size(); ++i) {
+            QCOMPARE(drawn.texts[i].text, picture.texts[i].text);
+            QVERIFY2(QLineF(drawn.texts[i].baseline, picture.texts[i].baseline).length() < 0.5,
+                     qPrintable(picture.texts[i].text));
+            QCOMPARE(drawn.texts[i].color, picture.texts[i].color);
+        }
+        QCOMPARE(drawn.rects.size(), picture.rects.size());
+        for (qsizetype i = 0; i < picture.rects.size(); ++i) {
+            QVERIFY(std::abs(drawn.rects[i].rect.left() - picture.rects[i].rect.left()) < 0.5);
+            QVERIFY(std::abs(drawn.rects[i].rect.width() - picture.rects[i].rect.width()) < 0.5);
+            QCOMPARE(drawn.rects[i].fill, picture.rects[i].fill);
+            QCOMPARE(drawn.rects[i].outlined, picture.rects[i].outlined);
+        }
+        QCOMPARE(drawn.lines.size(), picture.lines.size());
+        for (qsizetype i = 0; i < picture.lines.size(); ++i)
+            QVERIFY(QLineF(drawn.lines[i].p1(), picture.lines[i].p1()).length() < 0.5 &&
+                    QLineF(drawn.lines[i].p2(), picture.lines[i].p2()).length() < 0.5);
+    }
+    // The page being laid out has no picture yet; the finished ones keep theirs.
+    prn.StartDocument();
+    QCOMPARE(prn.Page(1), nullptr);
+    prn.StartNewPage();
+    QVERIFY(prn.Page(1));
+    QCOMPARE(prn.Page(2), nullptr);
 }
 
 QTEST_MAIN(TestPagePrinter)

@@ -36,13 +36,13 @@ bool PrinterPageSink::BeginJob(const QString& title, const QSizeF& pageSizeInche
     return true;
 }
 
-void PrinterPageSink::SendPage(const QPicture& page, int) {
+void PrinterPageSink::SendPage(const TPagePrinter& printer, int pageNumber) {
     if (!m_painter.isActive())
         return;
     if (!m_firstPage)
         m_printer.newPage();
     m_firstPage = false;
-    TPagePrinter::PlayPage(m_painter, page, m_printer.resolution());
+    printer.DrawPage(m_painter, pageNumber, m_printer.resolution());
 }
 
 void PrinterPageSink::EndJob() {

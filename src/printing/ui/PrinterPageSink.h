@@ -15,7 +15,7 @@ public:
     ~PrinterPageSink() override;
 
     bool BeginJob(const QString& title, const QSizeF& pageSizeInches) override;
-    void SendPage(const QPicture& page, int pageNumber) override;
+    void SendPage(const TPagePrinter& printer, int pageNumber) override;
     void EndJob() override;
     QString ErrorText() const override { return m_error; }
 

@@ -42,8 +42,7 @@ protected:
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setClipRect(page);
         painter.translate(page.topLeft());
-        if (const QPicture* picture = printer.Page(printer.CurrentPage()))
-            TPagePrinter::PlayPage(painter, *picture, m_preview.pixelsPerInch());
+        printer.DrawPage(painter, printer.CurrentPage(), m_preview.pixelsPerInch());
         if (printer.ShowMargins()) {
             const double ppi = m_preview.pixelsPerInch();
             const QSizeF size = printer.PageSize();
