@@ -1,22 +1,11 @@
 #pragma once
 
-#include <QString>
+#include "storage/ui/Keyring.h"
 
-#include <functional>
-
-class QObject;
-
-// The SMTP password in the desktop keyring (never in the settings file). Every call returns at
-// once and answers later on the main thread, unless context is gone by then; a keyring that
-// does not answer in time counts as missing, so nothing ever waits on it.
+// The SMTP password in the desktop keyring, under the server and user it belongs to.
 namespace MailKeyring {
 
-struct Result {
-    enum Status { Found, NotFound, Failed };
-    Status status = Failed;
-    QString password; // Found only
-    QString error;    // Failed only: why the keyring could not be used
-};
+using Result = Keyring::Result;
 
 void ReadPassword(const QString& server, const QString& user, QObject* context,
                   std::function<void(const Result&)> done);
