@@ -1,3 +1,4 @@
+#include "ProgramRun.h"
 #include "QuietStart.h"
 #include "TestEnvironment.h"
 
@@ -25,27 +26,6 @@ class TestICalCommands : public QObject {
         "DTSTART:20250610T090000Z\r\nSUMMARY:Planung\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\nEND:VEVENT\r\n"
         "BEGIN:VTODO\r\nUID:two@elsewhere\r\nDTSTAMP:20250101T000000Z\r\nSUMMARY:Angebot\r\n"
         "END:VTODO\r\nEND:VCALENDAR\r\n";
-
-    struct Run {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
-    static Run run(const QStringList& arguments) {
-        QProcess process;
-        process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-        process.start(qEnvironmentVariable("DORVANE_BUILD_DIR") + QStringLiteral("/src/Dorvane98"),
-                      arguments);
-        // Events run meanwhile: a copy in this process may have to answer.
-        QDeadlineTimer deadline(60000);
-        while (process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            process.waitForFinished(20);
-        }
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
 
     QTemporaryDir m_files;
 
@@ -83,7 +63,7 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, message);
         TestEnvironment env;
-        const Run result = run(arguments);
+        const ProgramRun result = RunOrganizer(arguments);
         QCOMPARE(result.exitCode, exitCode);
         if (exitCode == 0) {
             for (const char* option : {"--export-ics", "--import-ics", "--print-pdf", "--order",
@@ -101,25 +81,25 @@ private slots:
         TestEnvironment env;
         const QString ics = m_files.filePath(QStringLiteral("in.ics"));
         TestEnvironment::writeFile(ics, kEvent);
-        Run result = run({QStringLiteral("--import-ics"), ics});
+        ProgramRun result = RunOrganizer({QStringLiteral("--import-ics"), ics});
         QCOMPARE(result.exitCode, 0);
         QVERIFY2(result.out.contains(QLatin1String("2 item(s) added")), qPrintable(result.out));
         QVERIFY(result.out.contains(QLatin1String("Planung: ends after 3 times")));
         QVERIFY(TestEnvironment::readFile(env.path(QStringLiteral("Appointments.dat")))
                     .contains("Planung"));
-        result = run({QStringLiteral("--import-ics"), ics});
+        result = RunOrganizer({QStringLiteral("--import-ics"), ics});
         QVERIFY2(result.out.contains(QLatin1String("0 item(s) added, 2 updated")),
                  qPrintable(result.out));
 
         const QString out = m_files.filePath(QStringLiteral("out.ics"));
-        QCOMPARE(run({QStringLiteral("--export-ics"), out}).exitCode, 0);
+        QCOMPARE(RunOrganizer({QStringLiteral("--export-ics"), out}).exitCode, 0);
         const QByteArray exported = TestEnvironment::readFile(out);
         QVERIFY(exported.contains("SUMMARY:Planung"));
         QVERIFY(exported.contains("SUMMARY:Angebot"));
 
         const QString pdf = m_files.filePath(QStringLiteral("tasks.pdf"));
-        result = run({QStringLiteral("--print-pdf"), QStringLiteral("tasks"), pdf,
-                      QStringLiteral("--order"), QStringLiteral("due")});
+        result = RunOrganizer({QStringLiteral("--print-pdf"), QStringLiteral("tasks"), pdf,
+                               QStringLiteral("--order"), QStringLiteral("due")});
         QCOMPARE(result.exitCode, 0);
         QVERIFY(TestEnvironment::readFile(pdf).startsWith("%PDF"));
     }
@@ -138,7 +118,7 @@ private slots:
 
         const QString ics = m_files.filePath(QStringLiteral("handed.ics"));
         TestEnvironment::writeFile(ics, kEvent);
-        const Run result = run({QStringLiteral("--import-ics"), ics});
+        const ProgramRun result = RunOrganizer({QStringLiteral("--import-ics"), ics});
         QCOMPARE(result.exitCode, 0);
         QVERIFY(result.out.contains(QLatin1String("Handed to the running organizer")));
         QTRY_COMPARE(messages.count(), 1);

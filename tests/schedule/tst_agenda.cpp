@@ -1,4 +1,5 @@
 // "Dorvane98 --agenda": the program itself, run as a user would.
+#include "ProgramRun.h"
 #include "QuietStart.h"
 #include "TestEnvironment.h"
 #include "schedule_support.h"
@@ -15,32 +16,6 @@
 #include <QThread>
 
 namespace {
-
-QString program() {
-    return qEnvironmentVariable("DORVANE_BUILD_DIR") + QStringLiteral("/src/Dorvane98");
-}
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runProgram(const QStringList& arguments) {
-    QProcess process;
-    process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    process.start(program(), arguments);
-    Run run;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 // A task, an appointment, two alarms and a note on 2026-03-05, and a task on the next day.
 void writeFixture() {
@@ -103,7 +78,7 @@ private slots:
 void TestAgenda::printsTheDayInTheHomePagesWords() {
     TestEnvironment env;
     writeFixture();
-    const Run run = runProgram({QStringLiteral("--agenda"), QStringLiteral("2026-03-05")});
+    const ProgramRun run = RunOrganizer({QStringLiteral("--agenda"), QStringLiteral("2026-03-05")});
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
 
@@ -137,7 +112,7 @@ void TestAgenda::printsTheDayInTheHomePagesWords() {
 void TestAgenda::freeDay() {
     TestEnvironment env;
     writeFixture();
-    const Run run = runProgram({QStringLiteral("--agenda=2026-03-01")});
+    const ProgramRun run = RunOrganizer({QStringLiteral("--agenda=2026-03-01")});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, kFreeDaySentence + u'\n');
 }
@@ -173,7 +148,7 @@ void TestAgenda::exitCodes() {
     QFETCH(QString, err);
     TestEnvironment env;
     writeFixture();
-    const Run run = runProgram(arguments);
+    const ProgramRun run = RunOrganizer(arguments);
     QCOMPARE(run.exitCode, exitCode);
     if (exitCode == 0) {
         QVERIFY(!run.out.isEmpty());
@@ -197,7 +172,7 @@ void TestAgenda::damagedFileIsReportedAndTheRestPrinted() {
     bytes.insert(second, '\0');
     TestEnvironment::writeFile(tasks, bytes);
 
-    const Run run = runProgram({QStringLiteral("--agenda"), QStringLiteral("2026-03-05")});
+    const ProgramRun run = RunOrganizer({QStringLiteral("--agenda"), QStringLiteral("2026-03-05")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.startsWith(QStringLiteral("Dorvane98: ")), qPrintable(run.err));
     QVERIFY2(run.err.contains(QStringLiteral("NUL")), qPrintable(run.err));
@@ -208,7 +183,7 @@ void TestAgenda::damagedFileIsReportedAndTheRestPrinted() {
 
 void TestAgenda::writesNothingIntoAnEmptyFolder() {
     TestEnvironment env;
-    const Run run = runProgram({QStringLiteral("--agenda"), QStringLiteral("2026-03-05")});
+    const ProgramRun run = RunOrganizer({QStringLiteral("--agenda"), QStringLiteral("2026-03-05")});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, kFreeDaySentence + u'\n');
     // The organizer's loaders would leave a "FlushCache" file for each missing one.
@@ -226,7 +201,7 @@ void TestAgenda::leavesTheRunningOrganizersFilesAlone() {
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     organizer.setProcessEnvironment(environment);
     organizer.setProcessChannelMode(QProcess::ForwardedChannels);
-    organizer.start(program(), {QStringLiteral("/MINIMIZE")});
+    organizer.start(OrganizerProgram(), {QStringLiteral("/MINIMIZE")});
     QVERIFY(organizer.waitForStarted());
     const auto stop = qScopeGuard([&] {
         organizer.terminate();
@@ -254,7 +229,7 @@ void TestAgenda::leavesTheRunningOrganizersFilesAlone() {
         },
         20000));
 
-    const Run run = runProgram({QStringLiteral("--agenda"), QStringLiteral("2026-03-05")});
+    const ProgramRun run = RunOrganizer({QStringLiteral("--agenda"), QStringLiteral("2026-03-05")});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.contains(QStringLiteral("Quarterly report")));
     QCOMPARE(organizer.state(), QProcess::Running);

@@ -1,5 +1,6 @@
 // "Dorvane98 --search TEXT": the lines it prints from the data files, its exit codes, and that
 // it writes nothing.
+#include "ProgramRun.h"
 #include "TestDates.h"
 #include "TestEnvironment.h"
 #include "search_support.h"
@@ -163,8 +164,7 @@ void TestSearchCommand::theProgramPrintsTheSameLines() {
     writeFixture();
     QProcess process;
     process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    process.start(qEnvironmentVariable("DORVANE_BUILD_DIR") + QStringLiteral("/src/Dorvane98"),
-                  {QStringLiteral("--search"), QStringLiteral("creme")});
+    process.start(OrganizerProgram(), {QStringLiteral("--search"), QStringLiteral("creme")});
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitCode(), 0);
     const QString printed = QString::fromUtf8(process.readAllStandardOutput());

@@ -17,10 +17,6 @@ RuntimeFolder::~RuntimeFolder() {
     qputenv("XDG_RUNTIME_DIR", m_old);
 }
 
-QString OrganizerProgram() {
-    return qEnvironmentVariable("DORVANE_BUILD_DIR") + QStringLiteral("/src/Dorvane98");
-}
-
 void StartOrganizer(QProcess& process, const QStringList& arguments) {
     process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     process.setProgram(OrganizerProgram());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProgramRun.h"
 #include "QuietStart.h"
 
 #include <QByteArray>
@@ -22,9 +23,6 @@ private:
     QTemporaryDir m_dir;
     QByteArray m_old;
 };
-
-// The organizer executable of this build.
-QString OrganizerProgram();
 
 // Starts the organizer with the test's environment; the caller waits for it.
 void StartOrganizer(QProcess& process, const QStringList& arguments);

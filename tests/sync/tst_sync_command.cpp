@@ -1,4 +1,5 @@
 // Dorvane98 --sync: one sync and an exit code, by itself or through the organizer that runs.
+#include "ProgramRun.h"
 #include "sync_support.h"
 
 #include "QuietStart.h"
@@ -17,28 +18,6 @@
 #include <QTest>
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Events run meanwhile: the organizer in this process may have to answer.
-Run runProgram(const QStringList& arguments) {
-    QProcess process;
-    process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    process.start(qEnvironmentVariable("DORVANE_BUILD_DIR") + QStringLiteral("/src/Dorvane98"),
-                  arguments);
-    QDeadlineTimer deadline(120000);
-    while (process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        process.waitForFinished(20);
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 // One appointment in the data files, as the organizer would have saved it.
 void saveAppointment(const QString& name) {
@@ -85,7 +64,7 @@ private slots:
         Settings::Instance().SetSyncAccount(url, QString());
         saveAppointment(QStringLiteral("Stays put"));
         const QByteArray before = TestEnvironment::readFile(env.path("Appointments.dat"));
-        const Run result = runProgram({QStringLiteral("--sync")});
+        const ProgramRun result = RunOrganizer({QStringLiteral("--sync")});
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.contains(reason), qPrintable(result.err));
         QCOMPARE(TestEnvironment::readFile(env.path("Appointments.dat")), before);
@@ -103,7 +82,7 @@ private slots:
         Settings::Instance().SetSyncAccount(peer.url, QString());
         saveAppointment(QStringLiteral("From the organizer"));
 
-        const Run result = runProgram({QStringLiteral("--sync")});
+        const ProgramRun result = RunOrganizer({QStringLiteral("--sync")});
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
         QVERIFY2(result.out.contains(QLatin1String("1 received, 1 sent")), qPrintable(result.out));
         QCOMPARE(peer.summaries(), QStringList({"From the organizer", "From the phone"}));
@@ -113,7 +92,7 @@ private slots:
         // The server gone: exit code 1 with the reason, and the files as they were.
         server.kill();
         const QByteArray before = TestEnvironment::readFile(env.path("Appointments.dat"));
-        const Run down = runProgram({QStringLiteral("--sync")});
+        const ProgramRun down = RunOrganizer({QStringLiteral("--sync")});
         QCOMPARE(down.exitCode, 1);
         QVERIFY2(down.err.contains(QLatin1String("Sync failed")), qPrintable(down.err));
         QCOMPARE(TestEnvironment::readFile(env.path("Appointments.dat")), before);
@@ -139,7 +118,7 @@ private slots:
         QVERIFY(!running.TerminateRequested());
         running.FinishStartUp();
 
-        const Run result = runProgram({QStringLiteral("--sync")});
+        const ProgramRun result = RunOrganizer({QStringLiteral("--sync")});
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
         QVERIFY2(result.out.contains(QLatin1String("1 received, 1 sent")), qPrintable(result.out));
         OrganizerData& data = running.MainWindow()->Data();
