@@ -1,5 +1,6 @@
 // The SMTP password in a real desktop keyring: a private D-Bus session with gnome-keyring's
 // secret service, started for this test only.
+#include "PrivateKeyring.h"
 #include "TestEnvironment.h"
 #include "smtp_support.h"
 
@@ -8,18 +9,11 @@
 #include "mail/ui/MailLoginPanel.h"
 
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QtTest>
-
-#include <sys/prctl.h>
-
-#include <csignal>
 
 namespace {
 
@@ -39,7 +33,6 @@ class TestMailKeyring : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -49,77 +42,20 @@ private slots:
     void clearedPasswordLeavesTheKeyring();
 
 private:
-    bool startSession();
     void savePassword(const QString& server, const QString& user, const QString& password);
     MailLoginPanel* loadedPanel(const QString& server);
 
-    QTemporaryDir m_keyringHome;
-    QProcess m_bus;
-    QProcess m_keyring;
+    PrivateKeyring m_keyring;
     TestCertificates m_certs;
     std::unique_ptr<TestEnvironment> m_env;
 };
 
-bool TestMailKeyring::startSession() {
-    // The daemons end with this test, even when it crashes.
-    for (QProcess* process : {&m_bus, &m_keyring})
-        process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    m_bus.start(QStringLiteral("dbus-daemon"),
-                {"--session", "--nofork", "--nopidfile", "--print-address=1"});
-    if (!m_bus.waitForStarted(10000) || !m_bus.waitForReadyRead(10000))
-        return false;
-    const QByteArray address = m_bus.readLine().trimmed();
-    if (address.isEmpty())
-        return false;
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-
-    const QString home = m_keyringHome.path();
-    QDir(home).mkpath(QStringLiteral("data"));
-    QDir(home).mkpath(QStringLiteral("runtime"));
-    QFile::setPermissions(home + QStringLiteral("/runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(address));
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
-    m_keyring.setProcessEnvironment(environment);
-    m_keyring.start(QStringLiteral("gnome-keyring-daemon"),
-                    {"--foreground", "--unlock", "--components=secrets"});
-    if (!m_keyring.waitForStarted(10000))
-        return false;
-    m_keyring.write("keyring-for-tests");
-    m_keyring.closeWriteChannel();
-
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 20000) {
-        if (bus.isConnected() &&
-            bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")))
-            return true;
-        QTest::qWait(100);
-    }
-    return false;
-}
-
 void TestMailKeyring::initTestCase() {
-    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty() ||
-        QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty())
-        QSKIP("dbus-daemon and gnome-keyring-daemon are needed for a keyring of our own");
-    QVERIFY2(startSession(), "the private keyring did not start");
+    if (const QString missing = PrivateKeyring::Missing(); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    QVERIFY2(m_keyring.Start(), "the private keyring did not start");
     InstallDesktopMailFrontEnd();
     QVERIFY2(m_certs.make(), qPrintable(m_certs.errorText()));
-}
-
-void TestMailKeyring::cleanupTestCase() {
-    for (QProcess* process : {&m_keyring, &m_bus}) {
-        if (process->state() == QProcess::NotRunning)
-            continue;
-        process->terminate();
-        if (!process->waitForFinished(5000))
-            process->kill();
-    }
 }
 
 void TestMailKeyring::init() {

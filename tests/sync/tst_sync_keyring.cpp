@@ -1,5 +1,6 @@
 // The sync password in a real desktop keyring (a private D-Bus session with gnome-keyring's
 // secret service, started for this test only), used for a login over https.
+#include "PrivateKeyring.h"
 #include "sync_support.h"
 
 #include "TestEnvironment.h"
@@ -11,90 +12,28 @@
 #include "sync/ui/SyncKeyring.h"
 #include "sync/ui/TfrmSyncSettings.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QtTest>
-
-#include <sys/prctl.h>
-
-#include <csignal>
 
 class TestSyncKeyring : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void passwordFromTheKeyringLogsInOverHttps();
 
 private:
-    bool startSession();
-    QTemporaryDir m_keyringHome;
-    QProcess m_bus;
-    QProcess m_keyring;
+    PrivateKeyring m_keyring;
 };
 
-bool TestSyncKeyring::startSession() {
-    // The daemons end with this test, even when it crashes.
-    for (QProcess* process : {&m_bus, &m_keyring})
-        process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    m_bus.start(QStringLiteral("dbus-daemon"),
-                {"--session", "--nofork", "--nopidfile", "--print-address=1"});
-    if (!m_bus.waitForStarted(10000) || !m_bus.waitForReadyRead(10000))
-        return false;
-    const QByteArray address = m_bus.readLine().trimmed();
-    if (address.isEmpty())
-        return false;
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-    const QString home = m_keyringHome.path();
-    QDir(home).mkpath(QStringLiteral("data"));
-    QDir(home).mkpath(QStringLiteral("runtime"));
-    QFile::setPermissions(home + QStringLiteral("/runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
-    m_keyring.setProcessEnvironment(environment);
-    m_keyring.start(QStringLiteral("gnome-keyring-daemon"),
-                    {"--foreground", "--unlock", "--components=secrets"});
-    if (!m_keyring.waitForStarted(10000))
-        return false;
-    m_keyring.write("keyring-for-tests");
-    m_keyring.closeWriteChannel();
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 20000) {
-        if (bus.isConnected() &&
-            bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")))
-            return true;
-        QTest::qWait(100);
-    }
-    return false;
-}
-
 void TestSyncKeyring::initTestCase() {
-    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty() ||
-        QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty())
-        QSKIP("dbus-daemon and gnome-keyring-daemon are needed for a keyring of our own");
+    if (const QString missing = PrivateKeyring::Missing(); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
     if (!QFile::exists(QStringLiteral("/usr/bin/radicale")))
         QSKIP("Radicale is not installed (scripts/setup installs it)");
-    QVERIFY2(startSession(), "the private keyring did not start");
+    QVERIFY2(m_keyring.Start(), "the private keyring did not start");
     SyncKeyring::Install();
-}
-
-void TestSyncKeyring::cleanupTestCase() {
-    for (QProcess* process : {&m_keyring, &m_bus}) {
-        if (process->state() == QProcess::NotRunning)
-            continue;
-        process->terminate();
-        if (!process->waitForFinished(5000))
-            process->kill();
-    }
 }
 
 void TestSyncKeyring::passwordFromTheKeyringLogsInOverHttps() {
