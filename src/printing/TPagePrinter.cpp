@@ -167,6 +167,20 @@ const QPicture* TPagePrinter::Page(int page) const {
     return picture.get();
 }
 
+namespace {
+
+// The state a fresh painter has: a black pen, no brush, the default font.
+void startFromFreshState(QPainter& painter) {
+    painter.setPen(QPen());
+    painter.setBrush(Qt::NoBrush);
+    painter.setFont(QFont());
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setOpacity(1);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+} // namespace
+
 void TPagePrinter::DrawPage(QPainter& painter, int page, double pixelsPerInch) const {
     if (page < 1 || page > int(m_pageSizes.size()))
         return;
@@ -174,12 +188,7 @@ void TPagePrinter::DrawPage(QPainter& painter, int page, double pixelsPerInch) c
     painter.save();
     painter.scale(scale, scale);
     // The page is drawn from the state a fresh painter has, not from the caller's.
-    painter.setPen(QPen());
-    painter.setBrush(Qt::NoBrush);
-    painter.setFont(QFont());
-    painter.setBackgroundMode(Qt::TransparentMode);
-    painter.setOpacity(1);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    startFromFreshState(painter);
     m_content.Draw(painter, page);
     painter.restore();
 }
@@ -397,12 +406,7 @@ void TPagePrinter::PlayPage(QPainter& painter, const QPicture& page, double pixe
     painter.scale(sx, sy);
     // A picture records only the changes from the state it started in (a black pen, no
     // brush, the default font): start the replay from that state, not from the caller's.
-    painter.setPen(QPen());
-    painter.setBrush(Qt::NoBrush);
-    painter.setFont(QFont());
-    painter.setBackgroundMode(Qt::TransparentMode);
-    painter.setOpacity(1);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    startFromFreshState(painter);
     painter.drawPicture(0, 0, page);
     painter.restore();
 }
