@@ -13,8 +13,9 @@
 #include "mail/TSendMailThread.h"
 #include "mail/ui/TfrmChooseEMail.h"
 #include "pages/ui/ItemListModel.h"
+#include "pages/ui/ListLayout.h"
 #include "pages/ui/PageCommands.h"
-#include "printing/ui/TfrmPrint.h"
+#include "pages/ui/PagePrint.h"
 #include "shell/Settings.h"
 #include "storage/Clock.h"
 #include "storage/DataFileError.h"
@@ -573,17 +574,11 @@ void TAppointmentsPage::printAppointment(bool preview) {
         return;
     // A copy: the preview lets events run, and the record may change meanwhile.
     const TAppointment copy = *appointment;
-    TfrmPrint frm(Host().Window());
-    frm.setWindowTitle(preview ? QStringLiteral("Preview an appointment")
-                               : QStringLiteral("Print an appointment"));
-    Host().CentreOverPages(&frm);
-    PrintDocument& doc = frm.Document();
-    doc.OnBuildDocument = [&doc, copy] { AddAppointment(doc, copy, true, false, true); };
-    doc.Rebuild();
-    if (preview)
-        DialogSeam::Exec(frm);
-    else
-        frm.btnPrintClick();
+    PagePrint::Show(
+        Host(),
+        preview ? QStringLiteral("Preview an appointment") : QStringLiteral("Print an appointment"),
+        [&copy](PrintDocument& doc) { AddAppointment(doc, copy, true, false, true); },
+        preview ? PagePrint::Preview : PagePrint::Print);
 }
 
 void TAppointmentsPage::btnPrintAppointmentClick() {
@@ -606,18 +601,14 @@ void TAppointmentsPage::PrintAllAppointments(int column) {
         std::vector<TAppointment> rows;
         for (const TAppointment* appointment : Rows())
             rows.push_back(*appointment);
-        TfrmPrint frm(Host().Window());
-        frm.setWindowTitle(QStringLiteral("Print All Appointments (sorted by ") +
-                           AppointmentColumnCaption(column - 1, true) + u')');
-        Host().CentreOverPages(&frm);
-        PrintDocument& doc = frm.Document();
-        doc.OnBuildDocument = [&doc, &rows] {
-            const std::size_t count = rows.size();
-            for (std::size_t i = 0; i < count; ++i)
-                AddAppointment(doc, rows[i], i == 0, i != 0, i + 1 == count);
-        };
-        doc.Rebuild();
-        DialogSeam::Exec(frm);
+        PagePrint::Show(Host(),
+                        QStringLiteral("Print All Appointments (sorted by ") +
+                            AppointmentColumnCaption(column - 1, true) + u')',
+                        [&rows](PrintDocument& doc) {
+                            const std::size_t count = rows.size();
+                            for (std::size_t i = 0; i < count; ++i)
+                                AddAppointment(doc, rows[i], i == 0, i != 0, i + 1 == count);
+                        });
     }
     m_sortColumn = remembered;
     RefreshAppointmentList();
@@ -646,32 +637,27 @@ void TAppointmentsPage::btnPrintAppointmentsForDayClick() {
         return;
 
     const QLocale locale = QLocale::system();
-    TfrmPrint frm(Host().Window());
-    frm.setWindowTitle(QStringLiteral("Print all appointments between ") +
-                       locale.toString(ToQDate(ScheduleRangeStart), QLocale::ShortFormat) +
-                       QStringLiteral(" and ") +
-                       locale.toString(ToQDate(ScheduleRangeEnd), QLocale::ShortFormat));
-    Host().CentreOverPages(&frm);
-    PrintDocument& doc = frm.Document();
     const TAppointmentList& list = Host().Data().AppointmentList;
-    doc.OnBuildDocument = [this, &doc, &list] {
-        AddAppointmentSchedule(doc, list, ScheduleIncludeNotes, ScheduleRangeStart,
-                               ScheduleRangeEnd);
-    };
-    doc.Rebuild();
-    DialogSeam::Exec(frm);
+    PagePrint::Show(Host(),
+                    QStringLiteral("Print all appointments between ") +
+                        locale.toString(ToQDate(ScheduleRangeStart), QLocale::ShortFormat) +
+                        QStringLiteral(" and ") +
+                        locale.toString(ToQDate(ScheduleRangeEnd), QLocale::ShortFormat),
+                    [this, &list](PrintDocument& doc) {
+                        AddAppointmentSchedule(doc, list, ScheduleIncludeNotes, ScheduleRangeStart,
+                                               ScheduleRangeEnd);
+                    });
 }
 
 // ------------------------------------------------------------------------------------------------
 // View settings
 
 int TAppointmentsPage::listHeight() const {
-    return spltAppointments->isVisible() ? spltAppointments->sizes().value(0, m_listHeight)
-                                         : m_listHeight;
+    return ListLayout::ListHeight(spltAppointments, m_listHeight);
 }
 
 void TAppointmentsPage::LoadView() {
-    Settings& settings = Settings::Instance();
+    const Settings& settings = Settings::Instance();
     m_sortColumn = settings.SortColumn(Settings::AppointmentList);
     {
         const QSignalBlocker blockDate(dtpViewAppointments);
@@ -681,27 +667,16 @@ void TAppointmentsPage::LoadView() {
         dtpViewAppointments->setEnabled(!cbAllAppointments->isChecked());
     }
     RefreshAppointmentList();
-    for (int column = 0; column < AppointmentColumnCount; ++column)
-        lvAppointments->setColumnWidth(column,
-                                       settings.ColumnWidth(Settings::AppointmentList, column,
-                                                            lvAppointments->columnWidth(column)));
-    const int height = settings.Split(Settings::AppointmentList, listHeight());
-    if (height > 0) {
-        m_listHeight = height;
-        const int total = spltAppointments->isVisible() ? spltAppointments->height() : height + 200;
-        spltAppointments->setSizes(
-            {height, qMax(1, total - height - spltAppointments->handleWidth())});
-    }
+    ListLayout::Load(Settings::AppointmentList, lvAppointments, AppointmentColumnCount,
+                     spltAppointments, m_listHeight, 200);
 }
 
 void TAppointmentsPage::SaveView() {
     Settings& settings = Settings::Instance();
     settings.SetSortColumn(Settings::AppointmentList, m_sortColumn);
     settings.SetAllAppointments(cbAllAppointments->isChecked());
-    for (int column = 0; column < AppointmentColumnCount; ++column)
-        settings.SetColumnWidth(Settings::AppointmentList, column,
-                                lvAppointments->columnWidth(column));
-    settings.SetSplit(Settings::AppointmentList, listHeight());
+    ListLayout::Save(Settings::AppointmentList, lvAppointments, AppointmentColumnCount,
+                     listHeight());
 }
 
 bool TAppointmentsPage::SelectItem(const OrganizerItem& item) {

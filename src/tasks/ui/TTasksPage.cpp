@@ -3,8 +3,9 @@
 #include "mail/TSendMailThread.h"
 #include "mail/ui/TfrmChooseEMail.h"
 #include "notes/ui/NoteToolbarArtwork.h"
+#include "pages/ui/ListLayout.h"
 #include "pages/ui/PageCommands.h"
-#include "printing/ui/TfrmPrint.h"
+#include "pages/ui/PagePrint.h"
 #include "shell/Settings.h"
 #include "storage/DataFileError.h"
 #include "storage/SharedHelpers.h"
@@ -544,16 +545,10 @@ void TTasksPage::printTask(bool preview) {
         if (index >= 0 && m_tasks.At(index) != task && !kept.containsId(id))
             kept.append(id, std::make_unique<TTask>(*m_tasks.At(index)));
     }
-    TfrmPrint frm(Host().Window());
-    frm.setWindowTitle(preview ? QStringLiteral("Preview a task") : QStringLiteral("Print a task"));
-    Host().CentreOverPages(&frm);
-    PrintDocument& doc = frm.Document();
-    doc.OnBuildDocument = [&doc, &kept] { AddTask(doc, kept, kept.at(0), true, false, true); };
-    doc.Rebuild();
-    if (preview)
-        DialogSeam::Exec(frm);
-    else
-        frm.btnPrintClick();
+    PagePrint::Show(
+        Host(), preview ? QStringLiteral("Preview a task") : QStringLiteral("Print a task"),
+        [&kept](PrintDocument& doc) { AddTask(doc, kept, kept.at(0), true, false, true); },
+        preview ? PagePrint::Preview : PagePrint::Print);
 }
 
 void TTasksPage::btnPrintTaskClick() {
@@ -571,21 +566,15 @@ void TTasksPage::PrintAllTasks(int column) {
     const int remembered = m_sortColumn;
     m_sortColumn = column;
     RefreshTaskList(true);
-    {
-        TfrmPrint frm(Host().Window());
-        frm.setWindowTitle(QStringLiteral("Print All Tasks (sorted by ") +
-                           TaskColumnCaption(column - 1) + u')');
-        Host().CentreOverPages(&frm);
-        PrintDocument& doc = frm.Document();
-        doc.OnBuildDocument = [this, &doc] {
-            const std::vector<TTask*> rows = Rows();
-            const std::size_t count = rows.size();
-            for (std::size_t i = 0; i < count; ++i)
-                AddTask(doc, m_tasks.List(), *rows[i], i == 0, i != 0, i + 1 == count);
-        };
-        doc.Rebuild();
-        DialogSeam::Exec(frm);
-    }
+    PagePrint::Show(Host(),
+                    QStringLiteral("Print All Tasks (sorted by ") + TaskColumnCaption(column - 1) +
+                        u')',
+                    [this](PrintDocument& doc) {
+                        const std::vector<TTask*> rows = Rows();
+                        const std::size_t count = rows.size();
+                        for (std::size_t i = 0; i < count; ++i)
+                            AddTask(doc, m_tasks.List(), *rows[i], i == 0, i != 0, i + 1 == count);
+                    });
     m_sortColumn = remembered;
     RefreshTaskList();
 }
@@ -594,30 +583,18 @@ void TTasksPage::PrintAllTasks(int column) {
 // View settings
 
 int TTasksPage::listHeight() const {
-    return spltTasks->isVisible() ? spltTasks->sizes().value(0, m_listHeight) : m_listHeight;
+    return ListLayout::ListHeight(spltTasks, m_listHeight);
 }
 
 void TTasksPage::LoadView() {
-    Settings& settings = Settings::Instance();
-    m_sortColumn = settings.SortColumn(Settings::TaskList);
+    m_sortColumn = Settings::Instance().SortColumn(Settings::TaskList);
     RefreshTaskList();
-    for (int column = 0; column < TaskColumnCount; ++column)
-        lvTasks->setColumnWidth(
-            column, settings.ColumnWidth(Settings::TaskList, column, lvTasks->columnWidth(column)));
-    const int height = settings.Split(Settings::TaskList, listHeight());
-    if (height > 0) {
-        m_listHeight = height;
-        const int total = spltTasks->isVisible() ? spltTasks->height() : height + 1000;
-        spltTasks->setSizes({height, qMax(1, total - height - spltTasks->handleWidth())});
-    }
+    ListLayout::Load(Settings::TaskList, lvTasks, TaskColumnCount, spltTasks, m_listHeight, 1000);
 }
 
 void TTasksPage::SaveView() {
-    Settings& settings = Settings::Instance();
-    settings.SetSortColumn(Settings::TaskList, m_sortColumn);
-    for (int column = 0; column < TaskColumnCount; ++column)
-        settings.SetColumnWidth(Settings::TaskList, column, lvTasks->columnWidth(column));
-    settings.SetSplit(Settings::TaskList, listHeight());
+    Settings::Instance().SetSortColumn(Settings::TaskList, m_sortColumn);
+    ListLayout::Save(Settings::TaskList, lvTasks, TaskColumnCount, listHeight());
 }
 
 bool TTasksPage::SelectItem(const OrganizerItem& item) {
