@@ -12,10 +12,13 @@
 #include "storage/DataFolder.h"
 #include "tasks/TaskFile.h"
 
+#include <QByteArrayView>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -31,6 +34,21 @@ QString ReadFilePath(const Settings& settings, Settings::DataFile file, const QS
 bool IsTooLargeToLoad(const QString& path) {
     const QFileInfo info(ResolveSymbolicLinks(path));
     return info.isFile() && info.size() > kMaxDataFileSize;
+}
+
+// The file holds exactly bytes, or bytes with the "FlushCache" section that loading the file
+// added at its end (RecordFile's load rewrite of a file the program wrote).
+bool FileHolds(const QString& path, const QByteArray& bytes) {
+    static constexpr QByteArrayView LoadMark("\r\n[FlushCache]\r\nFlush=Flush\r\n");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    if (size != bytes.size() && size != bytes.size() + LoadMark.size())
+        return false;
+    const QByteArray held = file.readAll();
+    return held.startsWith(bytes) &&
+           (held.size() == bytes.size() || QByteArrayView(held).sliced(bytes.size()) == LoadMark);
 }
 
 QString TextOf(const std::exception& error) {
@@ -126,6 +144,51 @@ QStringList OrganizerData::SaveAll() {
     return errors;
 }
 
+QStringList OrganizerData::SaveChanged() {
+    static constexpr std::pair<Kind, void (OrganizerData::*)()> saves[] = {
+        {Tasks, &OrganizerData::SaveTasks},
+        {Appointments, &OrganizerData::SaveAppointments},
+        {Alarms, &OrganizerData::SaveAlarms},
+        {Notes, &OrganizerData::SaveNotes},
+        {News, &OrganizerData::SaveNews}};
+    QStringList errors;
+    for (const auto& [kind, saveKind] : saves) {
+        try {
+            if (HasChanges(kind))
+                (this->*saveKind)();
+        } catch (const std::exception& error) {
+            errors << TextOf(error);
+        }
+    }
+    return errors;
+}
+
+bool OrganizerData::HasChanges(Kind kind) const {
+    if (m_partlyRead[kind])
+        return true;
+    // The same bytes as the savers write (tests hold the two together).
+    switch (kind) {
+    case Tasks:
+        return !FileHolds(TaskFilePath,
+                          TaskFile().SaveBytes(TaskList, {TaskNameLists.InChargeNames,
+                                                          TaskNameLists.CategoryNames}));
+    case Appointments:
+        return !FileHolds(
+            AppointmentFilePath,
+            AppointmentFile().SaveBytes(AppointmentList, {AppointmentNameLists.WithWhoNames,
+                                                          AppointmentNameLists.WhereNames}));
+    case Notes:
+        return !FileHolds(NoteFilePath, NoteFile().SaveBytes(NoteList, {}));
+    case Alarms:
+        return !FileHolds(AlarmFilePath, AlarmFile().SaveBytes(AlarmList, {}));
+    case News:
+    case KindCount:
+        break;
+    }
+    return NewsList.URLs != m_takenNews.URLs || NewsList.AutoAdd != m_takenNews.AutoAdd ||
+           !QFileInfo::exists(NewsFilePath);
+}
+
 template <class LoadFn>
 void OrganizerData::load(Kind kind, LoadFn&& loadFile) {
     try {
@@ -187,7 +250,9 @@ void OrganizerData::LoadAlarms() {
 
 void OrganizerData::LoadNews() {
     NewsList = NewsSites();
+    m_takenNews = NewsSites();
     load(News, [this] { ::LoadNews(NewsList, NewsFilePath); });
+    m_takenNews = NewsList;
 }
 
 void OrganizerData::SaveTasks() {
@@ -210,6 +275,7 @@ void OrganizerData::SaveAlarms() {
 
 void OrganizerData::SaveNews() {
     save(News, [this] { ::SaveNews(NewsList, NewsFilePath); });
+    m_takenNews = NewsList;
 }
 
 const QString& OrganizerData::FilePath(Kind kind) const {
