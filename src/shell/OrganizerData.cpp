@@ -37,7 +37,7 @@ bool IsTooLargeToLoad(const QString& path) {
 }
 
 // The file holds exactly bytes, or bytes with the "FlushCache" section that loading the file
-// added at its end (RecordFile's load rewrite of a file the program wrote).
+// added at its end (the load's rewrite of a file the program wrote).
 bool FileHolds(const QString& path, const QByteArray& bytes) {
     static constexpr QByteArrayView LoadMark("\r\n[FlushCache]\r\nFlush=Flush\r\n");
     QFile file(path);
@@ -185,8 +185,7 @@ bool OrganizerData::HasChanges(Kind kind) const {
     case KindCount:
         break;
     }
-    return NewsList.URLs != m_takenNews.URLs || NewsList.AutoAdd != m_takenNews.AutoAdd ||
-           !QFileInfo::exists(NewsFilePath);
+    return !FileHolds(NewsFilePath, NewsFileBytes(NewsList));
 }
 
 template <class LoadFn>
@@ -250,9 +249,7 @@ void OrganizerData::LoadAlarms() {
 
 void OrganizerData::LoadNews() {
     NewsList = NewsSites();
-    m_takenNews = NewsSites();
     load(News, [this] { ::LoadNews(NewsList, NewsFilePath); });
-    m_takenNews = NewsList;
 }
 
 void OrganizerData::SaveTasks() {
@@ -275,7 +272,6 @@ void OrganizerData::SaveAlarms() {
 
 void OrganizerData::SaveNews() {
     save(News, [this] { ::SaveNews(NewsList, NewsFilePath); });
-    m_takenNews = NewsList;
 }
 
 const QString& OrganizerData::FilePath(Kind kind) const {

@@ -54,9 +54,8 @@ public:
     // The same for the files whose content changed (HasChanges); the others are not written.
     QStringList SaveChanged();
     // Whether a save of the kind would change its file: the bytes a save writes are compared
-    // with the file's, which may carry the mark its load left ("FlushCache"); the news sites
-    // with what News.dat last took. A partly read file always counts as changed, so that its
-    // save keeps the original beside it. Raises DataFileError.
+    // with the file's, which may carry the mark its load left ("FlushCache"). A partly read
+    // file always counts as changed, so that its save keeps the original beside it.
     bool HasChanges(Kind kind) const;
 
     // Single kinds; they raise DataFileError.
@@ -108,6 +107,4 @@ private:
 
     bool m_partlyRead[KindCount] = {};
     quint64 m_saves[KindCount] = {};
-    // The news sites as News.dat last took them (loaded or saved).
-    NewsSites m_takenNews;
 };

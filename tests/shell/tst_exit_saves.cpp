@@ -97,6 +97,11 @@ struct Change {
 
 const TDateTime Later = EncodeDate(2031, 1, 2) + EncodeTime(9, 0);
 
+// Notes.dat keeps its dates as whole days.
+bool SameDay(TDateTime a, TDateTime b) {
+    return DateOf(a) == DateOf(b);
+}
+
 Change ChangeNamed(const QString& name) {
     static const QMap<QString, Change> changes = {
         {"task added through the store",
@@ -139,7 +144,7 @@ Change ChangeNamed(const QString& name) {
           }}},
         {"note read",
          {OrganizerData::Notes, [](OrganizerData& d) { d.NoteList.ptrAt(0)->DateRead = Later; },
-          [](const OrganizerData& d) { return d.NoteList.at(0).DateRead == Later; }}},
+          [](const OrganizerData& d) { return SameDay(d.NoteList.at(0).DateRead, Later); }}},
         {"note added straight to the list",
          {OrganizerData::Notes,
           [](OrganizerData& d) { add<TNotes>(d.NoteList, "0000002C", "Only in memory"); },
@@ -326,8 +331,8 @@ private slots:
         TNoteList reloaded;
         LoadNotes(reloaded, paths.NoteFilePath);
         QCOMPARE(reloaded.count(), 2);
-        QCOMPARE(reloaded.at(1).DateRead, Later);
-        QVERIFY(reloaded.at(0).DateRead != Later);
+        QVERIFY(SameDay(reloaded.at(1).DateRead, Later));
+        QVERIFY(!SameDay(reloaded.at(0).DateRead, Later));
         for (Kind kind : Kinds)
             QCOMPARE(ended[kind] == loaded[kind], kind != OrganizerData::Notes);
     }
