@@ -31,8 +31,9 @@ void LoadNews(NewsSites& sites, const QString& path) {
     FinishLoad(*ini);
 }
 
-void SaveNews(const NewsSites& sites, const QString& path) {
-    auto ini = OpenForSave(path);
+namespace {
+
+void writeNews(IniFileBuilder* ini, const NewsSites& sites) {
     int written = 0;
     for (const QString& entry : sites.URLs) {
         if (entry.isEmpty())
@@ -47,5 +48,18 @@ void SaveNews(const NewsSites& sites, const QString& path) {
     }
     ini->WriteInteger(kGeneral, QStringLiteral("Count"), written);
     ini->WriteBool(kGeneral, QStringLiteral("AutoAdd"), sites.AutoAdd);
+}
+
+} // namespace
+
+QByteArray NewsFileBytes(const NewsSites& sites) {
+    IniFileBuilder file{QString()};
+    writeNews(&file, sites);
+    return file.Bytes();
+}
+
+void SaveNews(const NewsSites& sites, const QString& path) {
+    auto ini = OpenForSave(path);
+    writeNews(ini.get(), sites);
     FinishSave(*ini);
 }

@@ -12,3 +12,5 @@ struct NewsSites {
 // News.dat; the same contract as LoadAlarms and SaveAlarms.
 void LoadNews(NewsSites& sites, const QString& path);
 void SaveNews(const NewsSites& sites, const QString& path);
+// The bytes SaveNews writes.
+QByteArray NewsFileBytes(const NewsSites& sites);

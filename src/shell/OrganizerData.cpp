@@ -12,10 +12,13 @@
 #include "storage/DataFolder.h"
 #include "tasks/TaskFile.h"
 
+#include <QByteArrayView>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -31,6 +34,21 @@ QString ReadFilePath(const Settings& settings, Settings::DataFile file, const QS
 bool IsTooLargeToLoad(const QString& path) {
     const QFileInfo info(ResolveSymbolicLinks(path));
     return info.isFile() && info.size() > kMaxDataFileSize;
+}
+
+// The file holds exactly bytes, or bytes with the "FlushCache" section that loading the file
+// added at its end (the load's rewrite of a file the program wrote).
+bool FileHolds(const QString& path, const QByteArray& bytes) {
+    static constexpr QByteArrayView LoadMark("\r\n[FlushCache]\r\nFlush=Flush\r\n");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    if (size != bytes.size() && size != bytes.size() + LoadMark.size())
+        return false;
+    const QByteArray held = file.readAll();
+    return held.startsWith(bytes) &&
+           (held.size() == bytes.size() || QByteArrayView(held).sliced(bytes.size()) == LoadMark);
 }
 
 QString TextOf(const std::exception& error) {
@@ -124,6 +142,50 @@ QStringList OrganizerData::SaveAll() {
         }
     }
     return errors;
+}
+
+QStringList OrganizerData::SaveChanged() {
+    static constexpr std::pair<Kind, void (OrganizerData::*)()> saves[] = {
+        {Tasks, &OrganizerData::SaveTasks},
+        {Appointments, &OrganizerData::SaveAppointments},
+        {Alarms, &OrganizerData::SaveAlarms},
+        {Notes, &OrganizerData::SaveNotes},
+        {News, &OrganizerData::SaveNews}};
+    QStringList errors;
+    for (const auto& [kind, saveKind] : saves) {
+        try {
+            if (HasChanges(kind))
+                (this->*saveKind)();
+        } catch (const std::exception& error) {
+            errors << TextOf(error);
+        }
+    }
+    return errors;
+}
+
+bool OrganizerData::HasChanges(Kind kind) const {
+    if (m_partlyRead[kind])
+        return true;
+    // The same bytes as the savers write (tests hold the two together).
+    switch (kind) {
+    case Tasks:
+        return !FileHolds(TaskFilePath,
+                          TaskFile().SaveBytes(TaskList, {TaskNameLists.InChargeNames,
+                                                          TaskNameLists.CategoryNames}));
+    case Appointments:
+        return !FileHolds(
+            AppointmentFilePath,
+            AppointmentFile().SaveBytes(AppointmentList, {AppointmentNameLists.WithWhoNames,
+                                                          AppointmentNameLists.WhereNames}));
+    case Notes:
+        return !FileHolds(NoteFilePath, NoteFile().SaveBytes(NoteList, {}));
+    case Alarms:
+        return !FileHolds(AlarmFilePath, AlarmFile().SaveBytes(AlarmList, {}));
+    case News:
+    case KindCount:
+        break;
+    }
+    return !FileHolds(NewsFilePath, NewsFileBytes(NewsList));
 }
 
 template <class LoadFn>

@@ -30,6 +30,10 @@ using NoteStore = ItemStore<TNotes>;
 // part-way) keeps what was read in memory and is marked partly read. Before any save replaces
 // such a file, the original is kept beside it as "<name>.unreadable-<date-time>", so nothing
 // that was not read is ever lost.
+//
+// The end of the run writes only the files whose content changed: what a save would write is
+// compared with what the file holds, so a change reaches its file however it was made, and an
+// unchanged file keeps its bytes, its date and its inode.
 class OrganizerData {
 public:
     enum Kind { Tasks, Appointments, Notes, Alarms, News, KindCount };
@@ -47,6 +51,12 @@ public:
     // Saves every file in the shut-down order: Tasks, Appointments, Alarms, Notes, News. Tries
     // every file; returns one text per file that failed.
     QStringList SaveAll();
+    // The same for the files whose content changed (HasChanges); the others are not written.
+    QStringList SaveChanged();
+    // Whether a save of the kind would change its file: the bytes a save writes are compared
+    // with the file's, which may carry the mark its load left ("FlushCache"). A partly read
+    // file always counts as changed, so that its save keeps the original beside it.
+    bool HasChanges(Kind kind) const;
 
     // Single kinds; they raise DataFileError.
     void LoadTasks();

@@ -19,6 +19,7 @@
 struct IniLayout {
     bool crlfOnly = true;       // every line ends in CR LF, the last one too
     bool hasFlushCache = false; // a header that a search for "FlushCache" finds
+    int flushCacheHeaders = 0;  // how many such headers
 };
 
 namespace IniScanDetail {
@@ -102,8 +103,10 @@ const char* line(const char* p, const char* end, bool& wanted, IniLayout& layout
         if (last - first >= 2 && last[-1] == ']') {
             const QByteArrayView name(first + 1, last - first - 2);
             const bool findable = first == p;
-            if (findable && isFlushCache(name))
+            if (findable && isFlushCache(name)) {
                 layout.hasFlushCache = true;
+                ++layout.flushCacheHeaders;
+            }
             wanted = handler.header(name, findable);
         } else if (wanted) {
             keyLine(first, last, handler);

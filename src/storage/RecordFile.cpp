@@ -193,8 +193,13 @@ int FieldIndex::lookUp(QByteArrayView key) const {
 QByteArray LoadRewriteBytes(const DataFileBytes& file, const IniLayout& layout) {
     // A file written by the program ends every line in CR LF and has no "FlushCache" yet: the
     // engine's write would only add that section at the end.
+    static constexpr QByteArrayView mark("\r\n[FlushCache]\r\nFlush=Flush\r\n");
     if (layout.crlfOnly && !layout.hasFlushCache)
-        return file.utf8 + QByteArrayLiteral("\r\n[FlushCache]\r\nFlush=Flush\r\n");
+        return file.utf8 + mark.toByteArray();
+    // One that a load marked so before (and nothing changed it since): the engine's write finds
+    // the value it would write already there, and leaves the file as it is.
+    if (layout.crlfOnly && layout.flushCacheHeaders == 1 && file.utf8.endsWith(mark))
+        return file.utf8;
     TIniFile32 ini(file);
     ini.WriteString(QStringLiteral("FlushCache"), QStringLiteral("Flush"), QStringLiteral("Flush"));
     return ini.Bytes();

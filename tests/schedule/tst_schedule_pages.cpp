@@ -89,6 +89,9 @@ private slots:
     void calendarCheckBoxes_data();
     void calendarCheckBoxes();
     void longScheduleArrivesWhole();
+    void selectAllAndTheEndTakeTheWholeDay_data();
+    void selectAllAndTheEndTakeTheWholeDay();
+    void aPageInTheBackBuildsItsDayWhenShown();
 };
 
 void TestSchedulePages::homeShowsTodayWithItsPictures() {
@@ -257,33 +260,83 @@ void TestSchedulePages::longScheduleArrivesWhole() {
         f.add(Appointment(QStringLiteral("Meeting %1").arg(n), Hourly, QString::number(n)));
     const DaySchedule day = f.build(QStringLiteral("2026-03-05"));
     QCOMPARE(day.Lines().size(), 1 + 1 + 960);
-
-    TScheduleView view;
-    view.resize(600, 400);
-    view.show();
-    view.verticalScrollBar()->setValue(0);
-    view.ShowSchedule(day);
-    QVERIFY(view.Filling());
-    QCOMPARE(view.document()->blockCount(), TScheduleView::FirstLines);
-    QTRY_VERIFY(!view.Filling());
-    QCOMPARE(view.document()->blockCount(), day.Lines().size());
     QStringList lines;
     for (const ScheduleLine& line : day.Lines())
         lines << line.Text();
     // Pictures are one object character each in the document's text.
-    QString shown = view.document()->toPlainText();
-    shown.remove(QChar::ObjectReplacementCharacter);
-    QCOMPARE(shown, lines.join(u'\n'));
+    const auto shown = [](const TScheduleView& view) {
+        return view.document()->toPlainText().remove(QChar::ObjectReplacementCharacter);
+    };
+
+    TScheduleView view;
+    view.resize(600, 400);
+    view.show();
+    view.ShowSchedule(day);
+    // The first lines, and nothing more while the user stays at the top.
+    QCOMPARE(view.document()->blockCount(), TScheduleView::FirstLines);
+    QVERIFY(view.HasMore());
+    QTest::qWait(50);
+    QCOMPARE(view.document()->blockCount(), TScheduleView::FirstLines);
     QCOMPARE(view.verticalScrollBar()->value(), 0);
 
-    // A day picked while a long one is still arriving replaces it; nothing of the old one follows.
-    view.ShowSchedule(day);
-    QVERIFY(view.Filling());
+    // Scrolling to the end of what is there brings the next lines, until the day is in.
+    QScrollBar* bar = view.verticalScrollBar();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            bar->setValue(bar->maximum());
+            return !view.HasMore();
+        }(),
+        20000);
+    QCOMPARE(view.document()->blockCount(), day.Lines().size());
+    QCOMPARE(shown(view), lines.join(u'\n'));
+
+    // A day picked replaces the one shown, from its top; nothing of the old one follows.
     const DaySchedule free = f.build(QStringLiteral("2026-03-05"), {false, false, false, false});
     view.ShowSchedule(free);
-    QVERIFY(!view.Filling());
+    QVERIFY(!view.HasMore());
+    QCOMPARE(view.verticalScrollBar()->value(), 0);
     QTest::qWait(50);
     QCOMPARE(view.document()->blockCount(), free.Lines().size());
+}
+
+void TestSchedulePages::selectAllAndTheEndTakeTheWholeDay_data() {
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("Select All") << QKeySequence(QKeySequence::SelectAll);
+    QTest::newRow("end of the day") << QKeySequence(QKeySequence::MoveToEndOfDocument);
+    QTest::newRow("select to the end") << QKeySequence(QKeySequence::SelectEndOfDocument);
+}
+
+void TestSchedulePages::selectAllAndTheEndTakeTheWholeDay() {
+    QFETCH(QKeySequence, keys);
+    ScheduleFixture f;
+    for (int n = 0; n < 40; ++n)
+        f.add(Appointment(QStringLiteral("Meeting %1").arg(n), Hourly, QString::number(n)));
+    const DaySchedule day = f.build(QStringLiteral("2026-03-05"));
+
+    TScheduleView view;
+    view.resize(600, 400);
+    view.show();
+    view.ShowSchedule(day);
+    QVERIFY(view.HasMore());
+    view.setFocus();
+    QTest::keySequence(&view, keys);
+    QVERIFY(!view.HasMore());
+    QCOMPARE(view.document()->blockCount(), day.Lines().size());
+    // What the keys do, they do to the whole day: the cursor reaches its very end.
+    QCOMPARE(view.textCursor().position(), view.document()->characterCount() - 1);
+}
+
+void TestSchedulePages::aPageInTheBackBuildsItsDayWhenShown() {
+    PagesFixture f;
+    // The Calendar page stands behind Home: its view has not filled its document.
+    QVERIFY(!f.calendar->rvCalendar->isVisible());
+    QVERIFY(f.calendar->rvCalendar->HasMore());
+    QVERIFY(f.calendar->rvCalendar->document()->isEmpty());
+    f.host->ShowPage(PageHost::Calendar);
+    QVERIFY(f.calendar->rvCalendar->isVisible());
+    QVERIFY(!f.calendar->rvCalendar->HasMore());
+    QVERIFY(f.calendar->rvCalendar->document()->toPlainText().contains(
+        QStringLiteral("you entered a note named Ideas")));
 }
 
 QTEST_MAIN(TestSchedulePages)

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -28,6 +29,17 @@ void add(List& list, const QString& id, const QString& name) {
 const QStringList DataFiles = {"Tasks.dat", "Appointments.dat", "Alarms.dat", "Notes.dat",
                                "News.dat"};
 
+// A file's inode and modification time in nanoseconds: a save replaces the file.
+QString stampOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return QStringLiteral("inode %1, modified %2.%3")
+        .arg(info.st_ino)
+        .arg(info.st_mtim.tv_sec)
+        .arg(info.st_mtim.tv_nsec, 9, 10, QLatin1Char('0'));
+}
+
 // Loading leaves the loader's "FlushCache" line in a file it read; News.dat is read last.
 bool loaded(const TestEnvironment& env) {
     return TestEnvironment::readFile(env.path(QStringLiteral("News.dat"))).contains("FlushCache");
@@ -36,7 +48,7 @@ bool loaded(const TestEnvironment& env) {
 } // namespace
 
 // The end of the session or a kill from outside ends the organizer as Terminate does: every
-// data file is saved before the process goes.
+// change is saved before the process goes, and a file without one is left as it is.
 class TestTermination : public QObject {
     Q_OBJECT
 private slots:
@@ -69,17 +81,27 @@ private slots:
         QProcess organizer;
         StartOrganizer(organizer, {QStringLiteral("/MINIMIZE")});
         QVERIFY(WaitForRunningCopy());
-        // Loading marks every file; only a save brings back what was written above.
+        // Loading marks every file.
         for (const QString& file : DataFiles)
             QTRY_VERIFY2_WITH_TIMEOUT(TestEnvironment::readFile(env.path(file)) != saved[file],
                                       qPrintable(file), 20000);
+        QMap<QString, QByteArray> loaded;
+        QMap<QString, QString> loadedStamp;
+        for (const QString& file : DataFiles) {
+            loaded[file] = TestEnvironment::readFile(env.path(file));
+            QVERIFY2(loaded[file].startsWith(saved[file]), qPrintable(file));
+            loadedStamp[file] = stampOf(env.path(file));
+        }
 
         QCOMPARE(::kill(pid_t(organizer.processId()), signalNumber), 0);
         QVERIFY(organizer.waitForFinished(30000));
         QCOMPARE(organizer.exitStatus(), QProcess::NormalExit);
         QCOMPARE(organizer.exitCode(), 0);
-        for (const QString& file : DataFiles)
-            QCOMPARE(TestEnvironment::readFile(env.path(file)), saved[file]);
+        // Nothing changed: every file is as the start left it, not written again.
+        for (const QString& file : DataFiles) {
+            QCOMPARE(TestEnvironment::readFile(env.path(file)), loaded[file]);
+            QCOMPARE(stampOf(env.path(file)), loadedStamp[file]);
+        }
         // The view settings were saved on the way out too.
         QSettings settings(PreferenceStore::SettingsFilePath(), QSettings::IniFormat);
         QCOMPARE(settings.value("StartPage").toString(), QStringLiteral("Home"));

@@ -80,6 +80,9 @@ void TCalendarPage::cldr97CalendarDateChange() {
     shown.Alarms = cbCalShowAlarms->isChecked();
     shown.Appointments = cbCalShowAppoint->isChecked();
     shown.Notes = cbCalShowNotes->isChecked();
-    rvCalendar->ShowSchedule(BuildDaySchedule(ScheduleListsOf(Host().Data()), FromQDate(date),
-                                              shown, ScheduleFormats::Of(locale)));
+    // Built when the page is first looked at, not behind the Home page at start.
+    rvCalendar->ShowSchedule(
+        [lists = ScheduleListsOf(Host().Data()), day = FromQDate(date), shown, locale] {
+            return BuildDaySchedule(lists, day, shown, ScheduleFormats::Of(locale));
+        });
 }

@@ -21,7 +21,9 @@ THomePage::THomePage(PageHost& host) : HostedPage(host, PageHost::Home) {
 }
 
 void THomePage::ShowHomeSchedule() {
-    rvHome->ShowSchedule(BuildDaySchedule(ScheduleListsOf(Host().Data()), DateOf(Clock::Now()),
-                                          ScheduleGroups(),
-                                          ScheduleFormats::Of(QLocale::system())));
+    // Built when the view is shown: at start, once the window is.
+    rvHome->ShowSchedule([lists = ScheduleListsOf(Host().Data()), day = DateOf(Clock::Now())] {
+        return BuildDaySchedule(lists, day, ScheduleGroups(),
+                                ScheduleFormats::Of(QLocale::system()));
+    });
 }

@@ -3,10 +3,15 @@
 #include "schedule/ScheduleDocument.h"
 #include "schedule/ui/ScheduleArtwork.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTextCursor>
 
 #include <algorithm>
+#include <utility>
 
 TScheduleView::TScheduleView(QWidget* parent) : QTextBrowser(parent) {
     setOpenLinks(false);
@@ -18,47 +23,112 @@ TScheduleView::TScheduleView(QWidget* parent) : QTextBrowser(parent) {
     look.setColor(QPalette::Text, Qt::black);
     setPalette(look);
     viewport()->setAutoFillBackground(true);
-    m_more.setInterval(0);
-    connect(&m_more, &QTimer::timeout, this, &TScheduleView::appendPart);
+    // The document is laid out a part at a time; each part it grows by may bring the end of
+    // what is there into reach. Queued, so that a part is never added from inside the layout.
+    QScrollBar* bar = verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, &TScheduleView::fillNearView,
+            Qt::QueuedConnection);
+    connect(bar, &QScrollBar::rangeChanged, this, &TScheduleView::fillNearView,
+            Qt::QueuedConnection);
+}
+
+void TScheduleView::ShowSchedule(Builder build) {
+    m_build = std::move(build);
+    m_filled = 0;
+    // A long day is most of the start's work and memory: the Calendar's, behind the Home page,
+    // waits until it is looked at.
+    m_fillDue = true;
+    if (isVisible())
+        fill();
 }
 
 void TScheduleView::ShowSchedule(const DaySchedule& schedule) {
-    m_more.stop();
-    m_schedule = schedule;
-    // A long day's document is most of the start's work and memory: the Calendar's, behind the
-    // Home page, waits until it is looked at.
-    m_fillDue = !isVisible();
-    if (!m_fillDue)
-        fill();
+    ShowSchedule([schedule] { return schedule; });
+}
+
+const DaySchedule& TScheduleView::Schedule() const {
+    build();
+    return m_schedule;
+}
+
+bool TScheduleView::HasMore() const {
+    return m_fillDue ? !Schedule().Lines().isEmpty() : m_filled < m_schedule.Lines().size();
+}
+
+void TScheduleView::build() const {
+    if (!m_build)
+        return;
+    const Builder build = std::exchange(m_build, nullptr);
+    m_schedule = build();
 }
 
 void TScheduleView::showEvent(QShowEvent* event) {
     QTextBrowser::showEvent(event);
-    if (m_fillDue) {
-        m_fillDue = false;
+    if (m_fillDue)
         fill();
-    }
 }
 
 void TScheduleView::fill() {
+    m_fillDue = false;
+    build();
     // Filled out of sight and drawn once.
     setUpdatesEnabled(false);
     StartScheduleDocument(*document(), ScheduleArtwork::Pictures());
-    m_filled = std::min<qsizetype>(FirstLines, m_schedule.Lines().size());
-    AppendScheduleLines(*document(), m_schedule, 0, m_filled);
+    m_filled = 0;
+    append(FirstLines);
     // A new schedule is read from its top.
     setTextCursor(QTextCursor(document()));
     verticalScrollBar()->setValue(0);
     setUpdatesEnabled(true);
     viewport()->update();
-    if (m_filled < m_schedule.Lines().size())
-        m_more.start();
 }
 
-void TScheduleView::appendPart() {
-    const qsizetype to = std::min<qsizetype>(m_filled + LinesPerPart, m_schedule.Lines().size());
+void TScheduleView::FillAll() {
+    if (m_fillDue)
+        fill();
+    append(m_schedule.Lines().size());
+}
+
+void TScheduleView::fillNearView() {
+    if (m_fillDue || m_appending || !HasMore() || !isVisible())
+        return;
+    // Two screens ahead of the user, so that scrolling never meets the end of what is there.
+    const QScrollBar* bar = verticalScrollBar();
+    if (bar->maximum() - bar->value() > 2 * viewport()->height())
+        return;
+    append(m_filled + LinesPerPart);
+}
+
+void TScheduleView::append(qsizetype to) {
+    to = std::min(to, m_schedule.Lines().size());
+    if (to <= m_filled)
+        return;
+    m_appending = true;
     AppendScheduleLines(*document(), m_schedule, m_filled, to);
     m_filled = to;
-    if (m_filled >= m_schedule.Lines().size())
-        m_more.stop();
+    m_appending = false;
+}
+
+void TScheduleView::keyPressEvent(QKeyEvent* event) {
+    // Selecting everything or going to the end means the whole day.
+    if (event->matches(QKeySequence::SelectAll) ||
+        event->matches(QKeySequence::MoveToEndOfDocument) ||
+        event->matches(QKeySequence::SelectEndOfDocument))
+        FillAll();
+    QTextBrowser::keyPressEvent(event);
+}
+
+void TScheduleView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu(event->pos());
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu's Select All selects what is in the document; the rest of the day comes first.
+    for (QAction* action : menu->actions())
+        if (action->objectName() == QLatin1String("select-all"))
+            connect(action, &QAction::triggered, this, [this] {
+                FillAll();
+                selectAll();
+            });
+    menu->popup(event->globalPos());
 }

@@ -762,7 +762,8 @@ QStringList TfrmDorvane::FormDestroy() {
     // No alarm may fire while the lists are being saved.
     m_scheduler->Stop();
     Settings::Instance().SetStartPage(PageName(CurrentPage()));
-    const QStringList errors = m_data.SaveAll();
+    // Every change is in its file now; an unchanged file is left as it is.
+    const QStringList errors = m_data.SaveChanged();
     SaveWindowPosition();
     return errors;
 }

@@ -148,7 +148,10 @@ void TfrmMain::FormCreate(const StartupSwitches& switches) {
         m_frmDorvane->show();
     }
 
-    m_frmDorvane->LoadViewSettings();
+    // A window shown has read them as it was shown; a hidden one reads them now, so that the
+    // end of the run writes back what the user had.
+    if (!m_frmDorvane->isVisible())
+        m_frmDorvane->LoadViewSettings();
     m_frmDorvane->Scheduler().Start();
     // Ended while starting (a signal during the first alarm pass): the loop must not start.
     if (m_terminating) {
@@ -438,7 +441,7 @@ void TfrmMain::commitData(QSessionManager& manager) {
 void TfrmMain::SessionSavePoint() {
     if (!m_frmDorvane || m_terminating)
         return;
-    reportSaveErrors(m_frmDorvane->Data().SaveAll(), false);
+    reportSaveErrors(m_frmDorvane->Data().SaveChanged(), false);
 }
 
 void TfrmMain::EndRun() {

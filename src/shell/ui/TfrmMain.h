@@ -24,7 +24,7 @@ class TfrmSplash;
 // The resident part of the organizer, alive for the whole run and never shown: it refuses a
 // second copy, owns the tray icon and its menu, the preference store and the main window, takes
 // the messages of later copies and launchers, and ends the program (Terminate, the session's
-// end, SIGTERM, SIGINT, SIGHUP) with every data file saved.
+// end, SIGTERM, SIGINT, SIGHUP) with every change saved.
 class TfrmMain : public QObject {
     Q_OBJECT
 public:
@@ -49,10 +49,10 @@ public:
     // window, and the splash window gone.
     void FinishStartUp();
     // The program body's step after the message loop: whatever ended the loop, every data file
-    // is saved (once) and failures are reported on stderr.
+    // that changed is saved (once) and failures are reported on stderr.
     void EndRun();
     // A session manager's save point (commitDataRequest), which may or may not be a logout:
-    // every data file is saved and the organizer keeps running.
+    // every data file that changed is saved and the organizer keeps running.
     void SessionSavePoint();
 
     // Whether the desktop has a tray for the organizer to wait in. Without one, minimizing
@@ -96,7 +96,8 @@ private:
     // asked for it; a session manager or a signal cannot wait for one. A signal that comes
     // while the window is still being built ends the run as soon as it exists.
     void terminate(bool interactive);
-    // Saves every data file once, reports what failed, empties "Temporary" and says goodbye.
+    // Saves every changed data file once, reports what failed, empties "Temporary" and says
+    // goodbye.
     void finishRun(bool interactive);
     void reportSaveErrors(const QStringList& errors, bool interactive);
     void minimizeRequested();
