@@ -18,6 +18,7 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -36,19 +37,34 @@ bool IsTooLargeToLoad(const QString& path) {
     return info.isFile() && info.size() > kMaxDataFileSize;
 }
 
-// The file holds exactly bytes, or bytes with the "FlushCache" section that loading the file
-// added at its end (the load's rewrite of a file the program wrote).
-bool FileHolds(const QString& path, const QByteArray& bytes) {
-    static constexpr QByteArrayView LoadMark("\r\n[FlushCache]\r\nFlush=Flush\r\n");
+constexpr QByteArrayView LoadMark("\r\n[FlushCache]\r\nFlush=Flush\r\n");
+
+// Whether the file holds exactly bytes, or bytes with the "FlushCache" section its load added at
+// the end (the load's rewrite of a file the program wrote), or something else.
+OrganizerData::FileState StateOf(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return OrganizerData::Changed;
     const qint64 size = file.size();
     if (size != bytes.size() && size != bytes.size() + LoadMark.size())
-        return false;
+        return OrganizerData::Changed;
     const QByteArray held = file.readAll();
-    return held.startsWith(bytes) &&
-           (held.size() == bytes.size() || QByteArrayView(held).sliced(bytes.size()) == LoadMark);
+    if (!held.startsWith(bytes))
+        return OrganizerData::Changed;
+    if (held.size() == bytes.size())
+        return OrganizerData::Unchanged;
+    return QByteArrayView(held).sliced(bytes.size()) == LoadMark ? OrganizerData::LoadMarked
+                                                                 : OrganizerData::Changed;
+}
+
+// Cuts the load's mark off a file that is otherwise what a save would write, so that it ends the
+// run as a save leaves it. The records are not written again, only the length changes, and
+// either length is a whole file if the machine stops half-way.
+bool DropLoadMark(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || file.size() < LoadMark.size())
+        return false;
+    return file.resize(file.size() - LoadMark.size()) && ::fdatasync(file.handle()) == 0;
 }
 
 QString TextOf(const std::exception& error) {
@@ -154,7 +170,8 @@ QStringList OrganizerData::SaveChanged() {
     QStringList errors;
     for (const auto& [kind, saveKind] : saves) {
         try {
-            if (HasChanges(kind))
+            const FileState state = StateOfFile(kind);
+            if (state == Changed || (state == LoadMarked && !DropLoadMark(FilePath(kind))))
                 (this->*saveKind)();
         } catch (const std::exception& error) {
             errors << TextOf(error);
@@ -164,28 +181,31 @@ QStringList OrganizerData::SaveChanged() {
 }
 
 bool OrganizerData::HasChanges(Kind kind) const {
+    return StateOfFile(kind) == Changed;
+}
+
+OrganizerData::FileState OrganizerData::StateOfFile(Kind kind) const {
     if (m_partlyRead[kind])
-        return true;
+        return Changed;
     // The same bytes as the savers write (tests hold the two together).
     switch (kind) {
     case Tasks:
-        return !FileHolds(TaskFilePath,
-                          TaskFile().SaveBytes(TaskList, {TaskNameLists.InChargeNames,
-                                                          TaskNameLists.CategoryNames}));
+        return StateOf(TaskFilePath, TaskFile().SaveBytes(TaskList, {TaskNameLists.InChargeNames,
+                                                                     TaskNameLists.CategoryNames}));
     case Appointments:
-        return !FileHolds(
+        return StateOf(
             AppointmentFilePath,
             AppointmentFile().SaveBytes(AppointmentList, {AppointmentNameLists.WithWhoNames,
                                                           AppointmentNameLists.WhereNames}));
     case Notes:
-        return !FileHolds(NoteFilePath, NoteFile().SaveBytes(NoteList, {}));
+        return StateOf(NoteFilePath, NoteFile().SaveBytes(NoteList, {}));
     case Alarms:
-        return !FileHolds(AlarmFilePath, AlarmFile().SaveBytes(AlarmList, {}));
+        return StateOf(AlarmFilePath, AlarmFile().SaveBytes(AlarmList, {}));
     case News:
     case KindCount:
         break;
     }
-    return !FileHolds(NewsFilePath, NewsFileBytes(NewsList));
+    return StateOf(NewsFilePath, NewsFileBytes(NewsList));
 }
 
 template <class LoadFn>

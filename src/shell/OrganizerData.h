@@ -32,8 +32,9 @@ using NoteStore = ItemStore<TNotes>;
 // that was not read is ever lost.
 //
 // The end of the run writes only the files whose content changed: what a save would write is
-// compared with what the file holds, so a change reaches its file however it was made, and an
-// unchanged file keeps its bytes, its date and its inode.
+// compared with what the file holds, so a change reaches its file however it was made. An
+// unchanged file only loses the "FlushCache" mark its load added, so it ends the run with the
+// bytes a save would leave, in the same inode.
 class OrganizerData {
 public:
     enum Kind { Tasks, Appointments, Notes, Alarms, News, KindCount };
@@ -51,11 +52,14 @@ public:
     // Saves every file in the shut-down order: Tasks, Appointments, Alarms, Notes, News. Tries
     // every file; returns one text per file that failed.
     QStringList SaveAll();
-    // The same for the files whose content changed (HasChanges); the others are not written.
+    // The same for the files whose content changed (HasChanges); from the others only the
+    // load's mark is cut off.
     QStringList SaveChanged();
-    // Whether a save of the kind would change its file: the bytes a save writes are compared
-    // with the file's, which may carry the mark its load left ("FlushCache"). A partly read
+    // What the file holds against what a save of the kind would write: the same bytes, the same
+    // with the mark its load left ("FlushCache") at the end, or anything else. A partly read
     // file always counts as changed, so that its save keeps the original beside it.
+    enum FileState { Unchanged, LoadMarked, Changed };
+    FileState StateOfFile(Kind kind) const;
     bool HasChanges(Kind kind) const;
 
     // Single kinds; they raise DataFileError.

@@ -1,5 +1,6 @@
 // The end of the run writes the data files whose content changed, however the change was made,
-// and leaves the others as they are: same bytes, same date, same inode.
+// and from the others only cuts the mark their load left: they end the run with the bytes a save
+// leaves, in the same inode.
 #include "TestEnvironment.h"
 #include "shell_support.h"
 
@@ -64,8 +65,9 @@ void add(List& list, const QString& id, const QString& name) {
 }
 
 // Two records of each kind, the name lists and a news site, saved as the organizer saves them
-// and loaded again, as a run starts: the files now carry the load's mark.
-void WriteAndLoad(OrganizerData& data) {
+// and loaded again, as a run starts: the files now carry the load's mark. saved gets what the
+// files held before the load.
+void WriteAndLoad(OrganizerData& data, QMap<Kind, QByteArray>* saved = nullptr) {
     {
         OrganizerData written;
         written.ReadSettings(Settings::Instance());
@@ -81,6 +83,9 @@ void WriteAndLoad(OrganizerData& data) {
         add<TAlarm>(written.AlarmList, "0000003B", "Pills");
         written.NewsList.URLs = {QStringLiteral("https://news.example/")};
         QVERIFY(written.SaveAll().isEmpty());
+        for (Kind kind : Kinds)
+            if (saved)
+                (*saved)[kind] = TestEnvironment::readFile(written.FilePath(kind));
     }
     data.ReadSettings(Settings::Instance());
     QVERIFY(data.LoadAll().isEmpty());
@@ -194,9 +199,10 @@ private slots:
         QVERIFY(c.make);
         TestEnvironment env;
         OrganizerData data;
-        WriteAndLoad(data);
+        QMap<Kind, QByteArray> saved;
+        WriteAndLoad(data, &saved);
         const QMap<Kind, Stamp> before = StampsOf(data);
-        QVERIFY(!data.HasChanges(c.kind));
+        QCOMPARE(data.StateOfFile(c.kind), OrganizerData::LoadMarked);
 
         c.make(data);
         for (Kind kind : Kinds)
@@ -204,13 +210,17 @@ private slots:
         QVERIFY(data.SaveChanged().isEmpty());
         const QMap<Kind, Stamp> after = StampsOf(data);
         for (Kind kind : Kinds) {
-            if (kind == c.kind)
-                QVERIFY2(after[kind] != before[kind], qPrintable(data.FilePath(kind)));
-            else
-                QVERIFY2(after[kind] == before[kind], qPrintable(data.FilePath(kind)));
+            const QString path = data.FilePath(kind);
+            if (kind == c.kind) {
+                QVERIFY2(after[kind].inode != before[kind].inode, qPrintable(path));
+            } else {
+                // Not written again: only the load's mark is gone.
+                QVERIFY2(after[kind].inode == before[kind].inode, qPrintable(path));
+                QCOMPARE(TestEnvironment::readFile(path), saved[kind]);
+            }
+            // Nothing left to write.
+            QCOMPARE(data.StateOfFile(kind), OrganizerData::Unchanged);
         }
-        // Saved: nothing left to write.
-        QVERIFY(!data.HasChanges(c.kind));
         OrganizerData reloaded;
         reloaded.ReadSettings(Settings::Instance());
         QVERIFY(reloaded.LoadAll().isEmpty());
@@ -251,8 +261,8 @@ private slots:
         QVERIFY(TestEnvironment::readFile(data.NoteFilePath).contains("Groceries"));
     }
 
-    // An unchanged file keeps the mark its load left; the next load's rewrite must be what the
-    // engine's write would make of it, whichever way it is worked out.
+    // A run that is killed leaves the mark its load added; the next load's rewrite must be what
+    // the engine's write would make of such a file, whichever way it is worked out.
     void theNextLoadRewritesAsTheEngineWould_data() {
         QTest::addColumn<QByteArray>("ending"); // after the records as the program saves them
         QTest::newRow("not marked") << QByteArray();
@@ -299,7 +309,8 @@ private slots:
         RuntimeFolder runtime;
         PrepareQuietStart();
         OrganizerData paths;
-        WriteAndLoad(paths);
+        QMap<Kind, QByteArray> saved;
+        WriteAndLoad(paths, &saved);
         TfrmMain main{StartupSwitches()};
         QSignalSpy terminated(&main, &TfrmMain::Terminated);
         const QMap<Kind, Stamp> loaded = StampsOf(paths);
@@ -333,8 +344,11 @@ private slots:
         QCOMPARE(reloaded.count(), 2);
         QVERIFY(SameDay(reloaded.at(1).DateRead, Later));
         QVERIFY(!SameDay(reloaded.at(0).DateRead, Later));
-        for (Kind kind : Kinds)
-            QCOMPARE(ended[kind] == loaded[kind], kind != OrganizerData::Notes);
+        for (Kind kind : Kinds) {
+            QCOMPARE(ended[kind].inode == loaded[kind].inode, kind != OrganizerData::Notes);
+            if (kind != OrganizerData::Notes)
+                QCOMPARE(TestEnvironment::readFile(paths.FilePath(kind)), saved[kind]);
+        }
     }
 };
 

@@ -29,15 +29,10 @@ void add(List& list, const QString& id, const QString& name) {
 const QStringList DataFiles = {"Tasks.dat", "Appointments.dat", "Alarms.dat", "Notes.dat",
                                "News.dat"};
 
-// A file's inode and modification time in nanoseconds: a save replaces the file.
-QString stampOf(const QString& path) {
+// A file's inode: a save replaces the file.
+ino_t inodeOf(const QString& path) {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return {};
-    return QStringLiteral("inode %1, modified %2.%3")
-        .arg(info.st_ino)
-        .arg(info.st_mtim.tv_sec)
-        .arg(info.st_mtim.tv_nsec, 9, 10, QLatin1Char('0'));
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
 // Loading leaves the loader's "FlushCache" line in a file it read; News.dat is read last.
@@ -48,7 +43,8 @@ bool loaded(const TestEnvironment& env) {
 } // namespace
 
 // The end of the session or a kill from outside ends the organizer as Terminate does: every
-// change is saved before the process goes, and a file without one is left as it is.
+// change is saved before the process goes; a file without one is not written again, only the
+// mark its load added is cut off.
 class TestTermination : public QObject {
     Q_OBJECT
 private slots:
@@ -85,22 +81,21 @@ private slots:
         for (const QString& file : DataFiles)
             QTRY_VERIFY2_WITH_TIMEOUT(TestEnvironment::readFile(env.path(file)) != saved[file],
                                       qPrintable(file), 20000);
-        QMap<QString, QByteArray> loaded;
-        QMap<QString, QString> loadedStamp;
+        QMap<QString, ino_t> loadedInode;
         for (const QString& file : DataFiles) {
-            loaded[file] = TestEnvironment::readFile(env.path(file));
-            QVERIFY2(loaded[file].startsWith(saved[file]), qPrintable(file));
-            loadedStamp[file] = stampOf(env.path(file));
+            QVERIFY2(TestEnvironment::readFile(env.path(file)).startsWith(saved[file]),
+                     qPrintable(file));
+            loadedInode[file] = inodeOf(env.path(file));
         }
 
         QCOMPARE(::kill(pid_t(organizer.processId()), signalNumber), 0);
         QVERIFY(organizer.waitForFinished(30000));
         QCOMPARE(organizer.exitStatus(), QProcess::NormalExit);
         QCOMPARE(organizer.exitCode(), 0);
-        // Nothing changed: every file is as the start left it, not written again.
+        // Nothing changed: every file holds what was written above, and was not replaced.
         for (const QString& file : DataFiles) {
-            QCOMPARE(TestEnvironment::readFile(env.path(file)), loaded[file]);
-            QCOMPARE(stampOf(env.path(file)), loadedStamp[file]);
+            QCOMPARE(TestEnvironment::readFile(env.path(file)), saved[file]);
+            QCOMPARE(inodeOf(env.path(file)), loadedInode[file]);
         }
         // The view settings were saved on the way out too.
         QSettings settings(PreferenceStore::SettingsFilePath(), QSettings::IniFormat);
