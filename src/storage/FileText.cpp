@@ -43,6 +43,11 @@ bool IsValidUtf8(QByteArrayView bytes) {
             ++p;
             continue;
         }
+        // Most letters beyond ASCII in these files take two bytes.
+        if (c >= 0xC2 && c <= 0xDF && end - p >= 2 && isContinuation(p[1])) {
+            p += 2;
+            continue;
+        }
         int length = 0;
         char32_t code = 0;
         if (c >= 0xC2 && c <= 0xDF) {

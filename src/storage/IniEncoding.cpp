@@ -60,7 +60,7 @@ void restoreCodes(QString& text) {
 
 // Restores the codes of sixteen ASCII bytes.
 #if defined(__SSE2__)
-__m128i restoredCodes(__m128i bytes) {
+Q_ALWAYS_INLINE __m128i restoredCodes(__m128i bytes) {
     if (!_mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(5))))
         return bytes;
     const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x02));
@@ -85,6 +85,7 @@ qsizetype decodeText(QByteArrayView text, char16_t* out) {
     while (p < end) {
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();
+        bool beyondAscii = false; // p stands on a byte beyond ASCII
         while (end - p >= 16) {
             // All sixteen are written; where a byte beyond ASCII stands, only the ones before it
             // are kept, and the rest is written over. There is room: one unit per byte.
@@ -98,12 +99,13 @@ qsizetype decodeText(QByteArrayView text, char16_t* out) {
                 const int ascii = __builtin_ctz(unsigned(high));
                 p += ascii;
                 out += ascii;
+                beyondAscii = true;
                 break;
             }
             p += 16;
             out += 16;
         }
-        if (end - p >= 8) {
+        if (!beyondAscii && end - p >= 8) {
             // The same for eight, which most texts end with.
             const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
             const int high = _mm_movemask_epi8(bytes) & 0xFF;
@@ -120,6 +122,12 @@ qsizetype decodeText(QByteArrayView text, char16_t* out) {
         if (c < 0x80) {
             *out++ = restore ? restoredCode(c) : c;
             ++p;
+            continue;
+        }
+        // Most letters beyond ASCII in these files take two bytes.
+        if (c >= 0xC2 && c <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            *out++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
             continue;
         }
         int length;
@@ -416,6 +424,37 @@ Q_ALWAYS_INLINE bool eightDigits(const char* p, quint64& value) {
     return true;
 }
 
+// The digits from q on, added to digits; q moves past them. Returns how many there were.
+// start is where the whole text begins: the last digits are read together with the bytes
+// before them.
+Q_ALWAYS_INLINE qsizetype takeDigits(const char*& q, const char* start, const char* end,
+                                     quint64& digits) {
+    const char* from = q;
+    quint64 eight = 0;
+    while (end - q >= 8 && eightDigits(q, eight)) {
+        digits = digits * 100000000u + eight;
+        q += 8;
+    }
+    // The last few digits of the text at once: the eight bytes that end with them, those
+    // before them counted as zeros.
+    if (const qsizetype left = end - q; left > 0 && left < 8 && end - start >= 8) {
+        static constexpr quint64 scale[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+        quint64 word;
+        std::memcpy(&word, end - 8, 8);
+        const quint64 before = ~quint64(0) >> (8 * left); // the bytes before q
+        word = (word & ~before) | (0x3030303030303030ull & before);
+        char bytes[8];
+        std::memcpy(bytes, &word, 8);
+        if (eightDigits(bytes, eight)) {
+            digits = digits * scale[left] + eight;
+            q = end;
+        }
+    }
+    while (q < end && unsigned(static_cast<unsigned char>(*q) - '0') <= 9)
+        digits = digits * 10 + unsigned(static_cast<unsigned char>(*q++) - '0');
+    return q - from;
+}
+
 // Blanks around, an optional sign, digits with at most one point, an optional exponent.
 //
 // A number without an exponent whose digits make at most 2^53 and that has at most 22 decimals
@@ -435,17 +474,12 @@ bool parseFloat(QByteArrayView text, double& result) {
         const bool minus = q < end && *q == '-';
         q += minus ? 1 : 0;
         quint64 digits = 0;
-        const auto takeDigits = [&q, end, &digits] {
-            const char* from = q;
-            while (q < end && unsigned(static_cast<unsigned char>(*q) - '0') <= 9)
-                digits = digits * 10 + unsigned(static_cast<unsigned char>(*q++) - '0');
-            return q - from;
-        };
-        const qsizetype whole = takeDigits();
+
+        const qsizetype whole = takeDigits(q, p, end, digits);
         qsizetype fraction = 0;
         if (q < end && *q == '.') {
             ++q;
-            fraction = takeDigits();
+            fraction = takeDigits(q, p, end, digits);
         }
         const qsizetype count = whole + fraction;
         if (q == end && count > 0 && count <= 19 && digits <= (quint64(1) << 53) &&
