@@ -424,30 +424,58 @@ Q_ALWAYS_INLINE bool eightDigits(const char* p, quint64& value) {
     return true;
 }
 
+// For eight bytes read as a little-endian word: a byte that is zero where the word's byte is a
+// decimal digit, non-zero elsewhere. Exact up to the first byte that is not a digit.
+Q_ALWAYS_INLINE quint64 nonDigits(quint64 word) {
+    return ((word & 0xF0F0F0F0F0F0F0F0ull) |
+            (((word + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) ^
+           0x3333333333333333ull;
+}
+
+// The number of eight digits held in a little-endian word (fast_float's SWAR steps).
+Q_ALWAYS_INLINE quint64 digitsValue(quint64 word) {
+    word -= 0x3030303030303030ull;
+    word = word * 10 + (word >> 8);
+    return (((word & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+            (((word >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+           32;
+}
+
 // The digits from q on, added to digits; q moves past them. Returns how many there were.
-// start is where the whole text begins: the last digits are read together with the bytes
-// before them.
+// Eight bytes are read at a time; within the text, from start to end, so that the last digits
+// are read with the bytes before them (counted as zeros).
 Q_ALWAYS_INLINE qsizetype takeDigits(const char*& q, const char* start, const char* end,
                                      quint64& digits) {
+    static constexpr quint64 scale[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    static constexpr quint64 zeros = 0x3030303030303030ull;
     const char* from = q;
-    quint64 eight = 0;
-    while (end - q >= 8 && eightDigits(q, eight)) {
-        digits = digits * 100000000u + eight;
-        q += 8;
+    while (end - q >= 8) {
+        quint64 word;
+        std::memcpy(&word, q, 8);
+        const quint64 other = nonDigits(word);
+        if (!other) {
+            digits = digits * 100000000u + digitsValue(word);
+            q += 8;
+            continue;
+        }
+        // The k digits before the first other byte, moved to the word's end behind zeros.
+        const int k = __builtin_ctzll(other) >> 3;
+        if (k > 0) {
+            word = (word << (8 * (8 - k))) | (zeros >> (8 * k));
+            digits = digits * scale[k] + digitsValue(word);
+            q += k;
+        }
+        return q - from;
     }
-    // The last few digits of the text at once: the eight bytes that end with them, those
-    // before them counted as zeros.
-    if (const qsizetype left = end - q; left > 0 && left < 8 && end - start >= 8) {
-        static constexpr quint64 scale[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    if (const qsizetype left = end - q; left > 0 && end - start >= 8) {
         quint64 word;
         std::memcpy(&word, end - 8, 8);
         const quint64 before = ~quint64(0) >> (8 * left); // the bytes before q
-        word = (word & ~before) | (0x3030303030303030ull & before);
-        char bytes[8];
-        std::memcpy(bytes, &word, 8);
-        if (eightDigits(bytes, eight)) {
-            digits = digits * scale[left] + eight;
+        word = (word & ~before) | (zeros & before);
+        if (!nonDigits(word)) {
+            digits = digits * scale[left] + digitsValue(word);
             q = end;
+            return q - from;
         }
     }
     while (q < end && unsigned(static_cast<unsigned char>(*q) - '0') <= 9)
@@ -461,7 +489,7 @@ Q_ALWAYS_INLINE qsizetype takeDigits(const char*& q, const char* start, const ch
 // takes Clinger's fast path: the digits and the power of ten are then both exact doubles, so one
 // division rounds correctly, as a full conversion would. Every number the program writes but
 // the largest and the smallest is of that form.
-bool parseFloat(QByteArrayView text, double& result) {
+Q_ALWAYS_INLINE bool parseFloat(QByteArrayView text, double& result) {
     static constexpr double powers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -611,20 +639,7 @@ bool parseHex(QByteArrayView digits, qint32& result) {
 
 } // namespace
 
-qint32 IniTextToInteger(QByteArrayView text, qint32 def) {
-    // Most values are a few plain digits: nine of them cannot overflow.
-    if (const qsizetype n = text.size(); n > 0 && n <= 9) {
-        qint32 value = 0;
-        qsizetype i = 0;
-        for (; i < n; ++i) {
-            const unsigned digit = unsigned(static_cast<unsigned char>(text[i])) - '0';
-            if (digit > 9)
-                break;
-            value = value * 10 + qint32(digit);
-        }
-        if (i == n)
-            return value;
-    }
+qint32 IniEncodingDetail::textToInteger(QByteArrayView text, qint32 def) {
     qint32 result = def;
     if (text.size() > 2 && (text.startsWith("0x") || text.startsWith("0X")))
         return parseHex(text.sliced(2), result) ? result : def;
