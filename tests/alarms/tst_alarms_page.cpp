@@ -334,6 +334,13 @@ private slots:
         QTest::newRow("umlaut case ignored")
             << QString::fromUtf8("Äpfel") << QString::fromUtf8("äpfel") << false;
         QTest::newRow("after an equal start") << QString::fromUtf8("abcé") << "ABCD" << false;
+        QTest::newRow("same letters beyond ASCII first")
+            << QString::fromUtf8("Zoë b") << QString::fromUtf8("Zoë A") << false;
+        QTest::newRow("letters beyond ASCII differing in case")
+            << QString::fromUtf8("Zoë a") << QString::fromUtf8("ZOË b") << true;
+        // Deseret capital and small long I: one letter in two units each.
+        QTest::newRow("letter outside the first plane")
+            << QStringLiteral("\U00010400b") << QStringLiteral("\U00010428a") << false;
     }
     void nameOrder() {
         QFETCH(QString, a);

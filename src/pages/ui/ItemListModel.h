@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The columns of one kind of record as a page's list shows them.
@@ -199,7 +200,7 @@ private:
             r.texts[column] = m_columns->Text(*r.record, column);
             r.made |= bit;
         }
-        return r.texts[column];
+        return std::as_const(r.texts)[column];
     }
 
     ItemStore<T>& m_store;
