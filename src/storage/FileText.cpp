@@ -1,9 +1,12 @@
 #include "storage/FileText.h"
 
-#include "storage/ByteScan.h"
 #include "storage/LoadWork.h"
 
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -30,45 +33,72 @@ QString DecodeWindows1252(QByteArrayView bytes) {
     return result;
 }
 
+namespace {
+
+// Whether the sixteen bytes at p are ASCII and whole two-byte letters only: each lead byte
+// C2..DF followed by one continuation byte, none left open at the end.
+#if defined(__SSE2__)
+Q_ALWAYS_INLINE bool asciiOrTwoByte(const unsigned char* p) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned high = unsigned(_mm_movemask_epi8(bytes));
+    if (!high)
+        return true;
+    // As signed bytes: continuations 80..BF are below -64, leads C2..DF from -62 to -33.
+    const unsigned continuation =
+        unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(char(0xC0)))));
+    const unsigned lead = unsigned(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(char(0xC1))),
+                                        _mm_cmplt_epi8(bytes, _mm_set1_epi8(char(0xE0))))));
+    return (lead | continuation) == high && (lead << 1) == continuation && !(lead & 0x8000);
+}
+#endif
+
+} // namespace
+
 bool IsValidUtf8(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
     while (p < end) {
-        p = reinterpret_cast<const unsigned char*>(ByteScan::SkipAscii(
-            reinterpret_cast<const char*>(p), reinterpret_cast<const char*>(end)));
-        if (p == end)
-            break;
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int length = 0;
-        char32_t code = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-            code = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            code = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (end - p < length)
-            return false;
-        for (int i = 1; i < length; ++i) {
-            if (!isContinuation(p[i]))
+        const unsigned char* stop = end; // where the letter-by-letter check may hand back
+#if defined(__SSE2__)
+        while (end - p >= 16 && asciiOrTwoByte(p))
+            p += 16;
+        if (end - p >= 16)
+            stop = p + 16; // the block that is not that simple, letter by letter
+#endif
+        while (p < stop) {
+            const unsigned char c = *p;
+            if (c < 0x80) {
+                ++p;
+                continue;
+            }
+            int length = 0;
+            char32_t code = 0;
+            if (c >= 0xC2 && c <= 0xDF) {
+                length = 2;
+                code = c & 0x1F;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                length = 3;
+                code = c & 0x0F;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                length = 4;
+                code = c & 0x07;
+            } else {
                 return false;
-            code = (code << 6) | (p[i] & 0x3F);
+            }
+            if (end - p < length)
+                return false;
+            for (int i = 1; i < length; ++i) {
+                if (!isContinuation(p[i]))
+                    return false;
+                code = (code << 6) | (p[i] & 0x3F);
+            }
+            // Overlong forms, surrogates and values beyond U+10FFFF are not UTF-8.
+            if ((length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
+                (length == 4 && (code < 0x10000 || code > 0x10FFFF)))
+                return false;
+            p += length;
         }
-        // Overlong forms, surrogates and values beyond U+10FFFF are not UTF-8.
-        if ((length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
-            (length == 4 && (code < 0x10000 || code > 0x10FFFF)))
-            return false;
-        p += length;
     }
     return true;
 }

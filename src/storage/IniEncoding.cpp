@@ -60,7 +60,7 @@ void restoreCodes(QString& text) {
 
 // Restores the codes of sixteen ASCII bytes.
 #if defined(__SSE2__)
-__m128i restoredCodes(__m128i bytes) {
+Q_ALWAYS_INLINE __m128i restoredCodes(__m128i bytes) {
     if (!_mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(5))))
         return bytes;
     const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x02));
@@ -85,6 +85,7 @@ qsizetype decodeText(QByteArrayView text, char16_t* out) {
     while (p < end) {
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();
+        bool beyondAscii = false; // p stands on a byte beyond ASCII
         while (end - p >= 16) {
             // All sixteen are written; where a byte beyond ASCII stands, only the ones before it
             // are kept, and the rest is written over. There is room: one unit per byte.
@@ -98,12 +99,13 @@ qsizetype decodeText(QByteArrayView text, char16_t* out) {
                 const int ascii = __builtin_ctz(unsigned(high));
                 p += ascii;
                 out += ascii;
+                beyondAscii = true;
                 break;
             }
             p += 16;
             out += 16;
         }
-        if (end - p >= 8) {
+        if (!beyondAscii && end - p >= 8) {
             // The same for eight, which most texts end with.
             const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
             const int high = _mm_movemask_epi8(bytes) & 0xFF;
@@ -120,6 +122,12 @@ qsizetype decodeText(QByteArrayView text, char16_t* out) {
         if (c < 0x80) {
             *out++ = restore ? restoredCode(c) : c;
             ++p;
+            continue;
+        }
+        // Most letters beyond ASCII in these files take two bytes.
+        if (c >= 0xC2 && c <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            *out++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
             continue;
         }
         int length;
@@ -416,13 +424,72 @@ Q_ALWAYS_INLINE bool eightDigits(const char* p, quint64& value) {
     return true;
 }
 
+// For eight bytes read as a little-endian word: a byte that is zero where the word's byte is a
+// decimal digit, non-zero elsewhere. Exact up to the first byte that is not a digit.
+Q_ALWAYS_INLINE quint64 nonDigits(quint64 word) {
+    return ((word & 0xF0F0F0F0F0F0F0F0ull) |
+            (((word + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) ^
+           0x3333333333333333ull;
+}
+
+// The number of eight digits held in a little-endian word (fast_float's SWAR steps).
+Q_ALWAYS_INLINE quint64 digitsValue(quint64 word) {
+    word -= 0x3030303030303030ull;
+    word = word * 10 + (word >> 8);
+    return (((word & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+            (((word >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+           32;
+}
+
+// The digits from q on, added to digits; q moves past them. Returns how many there were.
+// Eight bytes are read at a time; within the text, from start to end, so that the last digits
+// are read with the bytes before them (counted as zeros).
+Q_ALWAYS_INLINE qsizetype takeDigits(const char*& q, const char* start, const char* end,
+                                     quint64& digits) {
+    static constexpr quint64 scale[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    static constexpr quint64 zeros = 0x3030303030303030ull;
+    const char* from = q;
+    while (end - q >= 8) {
+        quint64 word;
+        std::memcpy(&word, q, 8);
+        const quint64 other = nonDigits(word);
+        if (!other) {
+            digits = digits * 100000000u + digitsValue(word);
+            q += 8;
+            continue;
+        }
+        // The k digits before the first other byte, moved to the word's end behind zeros.
+        const int k = __builtin_ctzll(other) >> 3;
+        if (k > 0) {
+            word = (word << (8 * (8 - k))) | (zeros >> (8 * k));
+            digits = digits * scale[k] + digitsValue(word);
+            q += k;
+        }
+        return q - from;
+    }
+    if (const qsizetype left = end - q; left > 0 && end - start >= 8) {
+        quint64 word;
+        std::memcpy(&word, end - 8, 8);
+        const quint64 before = ~quint64(0) >> (8 * left); // the bytes before q
+        word = (word & ~before) | (zeros & before);
+        if (!nonDigits(word)) {
+            digits = digits * scale[left] + digitsValue(word);
+            q = end;
+            return q - from;
+        }
+    }
+    while (q < end && unsigned(static_cast<unsigned char>(*q) - '0') <= 9)
+        digits = digits * 10 + unsigned(static_cast<unsigned char>(*q++) - '0');
+    return q - from;
+}
+
 // Blanks around, an optional sign, digits with at most one point, an optional exponent.
 //
 // A number without an exponent whose digits make at most 2^53 and that has at most 22 decimals
 // takes Clinger's fast path: the digits and the power of ten are then both exact doubles, so one
 // division rounds correctly, as a full conversion would. Every number the program writes but
 // the largest and the smallest is of that form.
-bool parseFloat(QByteArrayView text, double& result) {
+Q_ALWAYS_INLINE bool parseFloat(QByteArrayView text, double& result) {
     static constexpr double powers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -435,17 +502,12 @@ bool parseFloat(QByteArrayView text, double& result) {
         const bool minus = q < end && *q == '-';
         q += minus ? 1 : 0;
         quint64 digits = 0;
-        const auto takeDigits = [&q, end, &digits] {
-            const char* from = q;
-            while (q < end && unsigned(static_cast<unsigned char>(*q) - '0') <= 9)
-                digits = digits * 10 + unsigned(static_cast<unsigned char>(*q++) - '0');
-            return q - from;
-        };
-        const qsizetype whole = takeDigits();
+
+        const qsizetype whole = takeDigits(q, p, end, digits);
         qsizetype fraction = 0;
         if (q < end && *q == '.') {
             ++q;
-            fraction = takeDigits();
+            fraction = takeDigits(q, p, end, digits);
         }
         const qsizetype count = whole + fraction;
         if (q == end && count > 0 && count <= 19 && digits <= (quint64(1) << 53) &&
@@ -577,20 +639,7 @@ bool parseHex(QByteArrayView digits, qint32& result) {
 
 } // namespace
 
-qint32 IniTextToInteger(QByteArrayView text, qint32 def) {
-    // Most values are a few plain digits: nine of them cannot overflow.
-    if (const qsizetype n = text.size(); n > 0 && n <= 9) {
-        qint32 value = 0;
-        qsizetype i = 0;
-        for (; i < n; ++i) {
-            const unsigned digit = unsigned(static_cast<unsigned char>(text[i])) - '0';
-            if (digit > 9)
-                break;
-            value = value * 10 + qint32(digit);
-        }
-        if (i == n)
-            return value;
-    }
+qint32 IniEncodingDetail::textToInteger(QByteArrayView text, qint32 def) {
     qint32 result = def;
     if (text.size() > 2 && (text.startsWith("0x") || text.startsWith("0X")))
         return parseHex(text.sliced(2), result) ? result : def;

@@ -21,9 +21,25 @@ qsizetype DecodeIniChars(QByteArrayView utf8, char16_t* out);
 // ASCII text widened at out, one unit per byte; -1 when text is not all ASCII.
 qsizetype AsciiToChars(QByteArrayView text, char16_t* out);
 
+namespace IniEncodingDetail {
+qint32 textToInteger(QByteArrayView text, qint32 def);
+}
 // A value as an integer is read: decimal with an optional sign, or hexadecimal after "0x", "0X"
 // or "$" (32 bits, wrapping to a signed number); def for anything else, empty text included.
-qint32 IniTextToInteger(QByteArrayView text, qint32 def);
+// Inline for the few plain digits most values are (nine of them cannot overflow).
+inline qint32 IniTextToInteger(QByteArrayView text, qint32 def) {
+    const qsizetype n = text.size();
+    if (n <= 0 || n > 9)
+        return IniEncodingDetail::textToInteger(text, def);
+    qint32 value = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(text[i])) - '0';
+        if (digit > 9)
+            return IniEncodingDetail::textToInteger(text, def);
+        value = value * 10 + qint32(digit);
+    }
+    return value;
+}
 
 // Doubles with up to 15 significant digits and a point, whatever the user's locale: fixed
 // notation without trailing zeros, scientific (1E-6, 1.5E20) only below 0.00001 in magnitude

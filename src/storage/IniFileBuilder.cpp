@@ -7,6 +7,10 @@
 #include <charconv>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Writes c as UTF-8 at p (room for four bytes); returns the end.
@@ -35,6 +39,41 @@ char32_t nextCodePoint(QStringView text, qsizetype& i) {
     if (QChar::isHighSurrogate(c) && i < text.size() && text[i].isLowSurrogate())
         return QChar::surrogateToUcs4(c, text[i++].unicode());
     return QChar::isSurrogate(c) ? char32_t(0xFFFD) : char32_t(c);
+}
+
+// Copies the units of text from i on as bytes to p while they are ASCII (and, for quoted text,
+// printable and not a double quote), eight at a time; advances both. Texts are mostly such runs.
+template <bool quoted>
+Q_ALWAYS_INLINE void copyAsciiRun(QStringView text, qsizetype& i, char*& p) {
+#if defined(__SSE2__)
+    const auto* units = reinterpret_cast<const char16_t*>(text.data());
+    const qsizetype n = text.size();
+    while (n - i >= 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        // Signed comparisons: a unit from 0x8000 up reads as below 0x20 too.
+        __m128i other = _mm_cmpgt_epi16(eight, _mm_set1_epi16(0x7F));
+        if (quoted)
+            other = _mm_or_si128(other, _mm_or_si128(_mm_cmplt_epi16(eight, _mm_set1_epi16(0x20)),
+                                                     _mm_cmpeq_epi16(eight, _mm_set1_epi16('"'))));
+        else
+            other = _mm_or_si128(other, _mm_cmplt_epi16(eight, _mm_setzero_si128()));
+        const int mask = _mm_movemask_epi8(other);
+        // All eight are written; where another unit stands, the rest is written over later.
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(eight, eight));
+        if (mask) {
+            const int plain = __builtin_ctz(unsigned(mask)) / 2;
+            i += plain;
+            p += plain;
+            return;
+        }
+        i += 8;
+        p += 8;
+    }
+#else
+    Q_UNUSED(text);
+    Q_UNUSED(i);
+    Q_UNUSED(p);
+#endif
 }
 
 } // namespace
@@ -66,8 +105,12 @@ void IniFileBuilder::append(const char* text, qsizetype length) {
 }
 
 void IniFileBuilder::append(QStringView text) {
-    char* p = room(text.size() * 3);
+    // Room for three bytes a unit, and for eight written at once.
+    char* p = room(text.size() * 3 + 8);
     for (qsizetype i = 0; i < text.size();) {
+        copyAsciiRun<false>(text, i, p);
+        if (i == text.size())
+            break;
         const char16_t c = text[i].unicode();
         if (c < 0x80) {
             *p++ = char(c);
@@ -198,9 +241,12 @@ void IniFileBuilder::WriteNameList(QLatin1StringView section, const QStringList&
 
 void IniFileBuilder::Text(QStringView text) {
     // EncodeIniString, straight into the file's bytes.
-    char* p = room(text.size() * 3 + 4);
+    char* p = room(text.size() * 3 + 12);
     *p++ = '"';
     for (qsizetype i = 0; i < text.size();) {
+        copyAsciiRun<true>(text, i, p);
+        if (i == text.size())
+            break;
         const char16_t unit = text[i].unicode();
         if (unit >= 0x20 && unit < 0x80 && unit != u'"') {
             *p++ = char(unit);
@@ -235,5 +281,7 @@ QByteArray IniFileBuilder::Bytes() const {
 }
 
 void IniFileBuilder::UpdateFile() {
-    WriteFileAtomically(m_fileName, Bytes());
+    // Written from the builder's own buffer: a copy of a large file costs a fresh allocation
+    // and every one of its pages.
+    WriteFileAtomically(m_fileName, QByteArray::fromRawData(m_data.get(), m_size));
 }

@@ -32,6 +32,10 @@ inline bool isBlank(char c) {
 // caller then takes the engine's slower, exact way.
 inline bool isFlushCache(QByteArrayView name) {
     static constexpr char lower[] = "flushcache";
+    // An ASCII first letter other than F folds to nothing that could start it.
+    if (!name.isEmpty() && static_cast<unsigned char>(name.front()) < 0x80 &&
+        (name.front() | 0x20) != 'f')
+        return false;
     if (ByteScan::SkipAscii(name.data(), name.data() + name.size()) != name.data() + name.size())
         return true;
     if (name.size() != 10)

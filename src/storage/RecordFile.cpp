@@ -47,18 +47,9 @@ QString headerText(QByteArrayView name) {
 Section ClassifySection(QByteArrayView name, bool findable, QLatin1StringView prefix,
                         std::span<const QLatin1StringView> nameLists,
                         std::vector<QByteArray>& store) {
-    Section section;
-    // A record's header as the program writes it: the prefix exactly, then a number without a
-    // leading zero.
-    if (findable && name.size() > prefix.size() &&
-        std::memcmp(name.data(), prefix.data(), std::size_t(prefix.size())) == 0) {
-        const QByteArrayView digits = name.sliced(prefix.size());
-        if (digits.front() != '0' && allDigits(digits)) {
-            section.kind = SectionKind::Record;
-            section.digits = digits;
-            return section;
-        }
-    }
+    Section section = findable ? RecordHeader(name, prefix) : Section();
+    if (section.kind == SectionKind::Record)
+        return section;
     QByteArrayView folded = name;
     if (!isAscii(name)) {
         // A few letters beyond ASCII fold to ASCII ones (the Kelvin sign to "k"), as the
@@ -158,10 +149,12 @@ QString NulProblem() {
     return QStringLiteral("it holds a NUL byte, and the part of the file after it was not read");
 }
 
-FieldIndex::FieldIndex(std::span<const QLatin1StringView> keys) : m_keys(keys.begin(), keys.end()) {
+FieldIndex::FieldIndex(std::span<const QLatin1StringView> keys)
+    : m_keys(keys.begin(), keys.end()), m_count(keys.size()) {
+    m_keys.emplace_back();
     for (auto& slot : m_slots)
         slot.fill(-1);
-    for (std::size_t i = 0; i < m_keys.size(); ++i) {
+    for (std::size_t i = 0; i < m_count; ++i) {
         auto& slot = m_slots[slotOf(QByteArrayView(m_keys[i].data(), m_keys[i].size()))];
         const auto free = std::find(slot.begin(), slot.end(), qint8(-1));
         if (free == slot.end() || slot.back() == -2)
@@ -174,7 +167,7 @@ FieldIndex::FieldIndex(std::span<const QLatin1StringView> keys) : m_keys(keys.be
 int FieldIndex::lookUp(QByteArrayView key) const {
     const auto& slot = m_slots[slotOf(key)];
     if (slot.back() == -2) {
-        for (std::size_t i = 0; i < m_keys.size(); ++i)
+        for (std::size_t i = 0; i < m_count; ++i)
             if (equal(m_keys[i], key))
                 return int(i);
         return -1;

@@ -130,6 +130,24 @@ struct Section {
     int list = -1;
 };
 
+// A record's header as the program writes it: the prefix exactly, then a number without a
+// leading zero; any other header is Other here and sorted by ClassifySection.
+Q_ALWAYS_INLINE Section RecordHeader(QByteArrayView name, QLatin1StringView prefix) {
+    Section section;
+    if (name.size() <= prefix.size() ||
+        !IniScanDetail::sameBytes(name.data(), prefix.data(), prefix.size()))
+        return section;
+    const QByteArrayView digits = name.sliced(prefix.size());
+    if (digits.front() == '0')
+        return section;
+    for (const char c : digits)
+        if (c < '0' || c > '9')
+            return section;
+    section.kind = SectionKind::Record;
+    section.digits = digits;
+    return section;
+}
+
 // Sorts a header of the file into its kind. Names with letters beyond ASCII are case-folded as
 // the engine folds them; the folded text is kept in store.
 Section ClassifySection(QByteArrayView name, bool findable, QLatin1StringView prefix,
@@ -140,8 +158,22 @@ Section ClassifySection(QByteArrayView name, bool findable, QLatin1StringView pr
 int KeyNumber(QByteArrayView key, QLatin1StringView prefix);
 
 // Orders numbers written without leading zeros.
-inline bool NumberLess(QByteArrayView a, QByteArrayView b) {
-    return a.size() != b.size() ? a.size() < b.size() : a.compare(b) < 0;
+Q_ALWAYS_INLINE bool NumberLess(QByteArrayView a, QByteArrayView b) {
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    // A few digits: compared in place (a load compares every record's with its neighbour's).
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return a[i] < b[i];
+    return false;
+}
+Q_ALWAYS_INLINE bool NumberEqual(QByteArrayView a, QByteArrayView b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 // The names of one list section as read.
@@ -169,8 +201,9 @@ QString NulProblem();
 class FieldIndex {
 public:
     explicit FieldIndex(std::span<const QLatin1StringView> keys);
+    // key is never empty.
     Q_ALWAYS_INLINE int find(QByteArrayView key) {
-        if (m_next < int(m_keys.size()) && equal(m_keys[std::size_t(m_next)], key))
+        if (equal(m_keys[std::size_t(m_next)], key))
             return m_next++;
         const int found = lookUp(key);
         if (found >= 0)
@@ -179,9 +212,7 @@ public:
     }
     void restart() { m_next = 0; }
     // The key expected next, or nothing past the last one.
-    QLatin1StringView next() const {
-        return m_next < int(m_keys.size()) ? m_keys[std::size_t(m_next)] : QLatin1StringView();
-    }
+    QLatin1StringView next() const { return m_keys[std::size_t(m_next)]; }
     int takeNext() { return m_next++; }
 
 private:
@@ -217,7 +248,8 @@ private:
     }
     int lookUp(QByteArrayView key) const;
 
-    std::vector<QLatin1StringView> m_keys;
+    std::vector<QLatin1StringView> m_keys; // and an empty one after the last: nothing expected
+    std::size_t m_count;
     std::array<std::array<qint8, 4>, 128> m_slots;
     int m_next = 0;
 };
@@ -343,18 +375,31 @@ public:
     bool header(QByteArrayView name, bool findable) {
         finishRecord();
         m_list = nullptr;
+        const RecordFileDetail::Section section =
+            findable ? RecordFileDetail::RecordHeader(name, m_format.prefix)
+                     : RecordFileDetail::Section();
+        if (section.kind == RecordFileDetail::SectionKind::Other)
+            return other(name, findable);
+        return record(name, section);
+    }
+
+private:
+    bool record(QByteArrayView name, const RecordFileDetail::Section& section) {
+        m_inRecord = true;
+        m_digits = section.digits;
+        m_name = name;
+        std::fill(m_values.begin(), m_values.end(), QByteArrayView());
+        m_seen = 0;
+        m_textBytes = 0;
+        m_index.restart();
+        return true;
+    }
+    bool other(QByteArrayView name, bool findable) {
         const RecordFileDetail::Section section = RecordFileDetail::ClassifySection(
             name, findable, m_format.prefix, m_format.nameLists, m_folded);
         switch (section.kind) {
         case RecordFileDetail::SectionKind::Record:
-            m_inRecord = true;
-            m_digits = section.digits;
-            m_name = name;
-            std::fill(m_values.begin(), m_values.end(), QByteArrayView());
-            m_seen = 0;
-            m_textBytes = 0;
-            m_index.restart();
-            return true;
+            return record(name, section);
         case RecordFileDetail::SectionKind::Unreadable:
             problems << RecordFileDetail::UnreadableProblem(name, findable);
             return false;
@@ -372,6 +417,7 @@ public:
         return false;
     }
 
+public:
     void key(QByteArrayView key, QByteArrayView value) {
         if (m_list) {
             m_list->key(key, value);
@@ -471,7 +517,7 @@ QStringList RecordFile<Record>::Read(const DataFileBytes& file, ItemList<Record>
     list.reserve(list.count() + int(entries.size()));
     for (std::size_t i = 0; i < entries.size(); ++i) {
         auto& entry = entries[i];
-        if (i > 0 && entry.digits == entries[i - 1].digits) {
+        if (i > 0 && RecordFileDetail::NumberEqual(entry.digits, entries[i - 1].digits)) {
             // Only the first section of a name is read; the engine never finds the second.
             problems << RecordFileDetail::DuplicateProblem(entry.name);
             continue;

@@ -304,6 +304,55 @@ private slots:
         QCOMPARE(page.lblAlarmNext->text(), QStringLiteral("Tuesday, 1 January 2019 at 10:00:00"));
     }
 
+    // Names stand in the order of their upper-case forms as Unicode makes them: "_" after the
+    // letters, "ß" as "SS", letters beyond ASCII after "Z".
+    void nameOrder_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("less");
+        QTest::newRow("case ignored") << "alpha"
+                                      << "Bravo" << true;
+        QTest::newRow("equal but for case") << "alpha"
+                                            << "ALPHA" << false;
+        QTest::newRow("prefix first") << "Alp"
+                                      << "alpha" << true;
+        QTest::newRow("longer after") << "alpha"
+                                      << "ALP" << false;
+        QTest::newRow("empty first") << ""
+                                     << "a" << true;
+        QTest::newRow("both empty") << ""
+                                    << "" << false;
+        QTest::newRow("underscore after letters") << "a_b"
+                                                  << "aZb" << false;
+        QTest::newRow("underscore after lower z") << "z"
+                                                  << "_" << true;
+        QTest::newRow("bracket after letters") << "[x"
+                                               << "y" << false;
+        QTest::newRow("sharp s as SS") << QString::fromUtf8("straße") << "STRASSE" << false;
+        QTest::newRow("sharp s before T") << QString::fromUtf8("straße") << "strast" << true;
+        QTest::newRow("umlaut after Z") << QString::fromUtf8("ärger") << "zebra" << false;
+        QTest::newRow("umlaut case ignored")
+            << QString::fromUtf8("Äpfel") << QString::fromUtf8("äpfel") << false;
+        QTest::newRow("after an equal start") << QString::fromUtf8("abcé") << "ABCD" << false;
+        QTest::newRow("same letters beyond ASCII first")
+            << QString::fromUtf8("Zoë b") << QString::fromUtf8("Zoë A") << false;
+        QTest::newRow("letters beyond ASCII differing in case")
+            << QString::fromUtf8("Zoë a") << QString::fromUtf8("ZOË b") << true;
+        // Deseret capital and small long I: one letter in two units each.
+        QTest::newRow("letter outside the first plane")
+            << QStringLiteral("\U00010400b") << QStringLiteral("\U00010428a") << false;
+    }
+    void nameOrder() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, less);
+        const TNoteList notes;
+        const AlarmColumns columns(notes);
+        const TAlarm alarm;
+        QCOMPARE(columns.LessThan(alarm, a, alarm, b, AlarmColumns::ColName), less);
+        QCOMPARE(a.toUpper() < b.toUpper(), less);
+    }
+
     void sortingByTheColumns() {
         Organizer organizer;
         organizer.page().SetSortColumn(0);

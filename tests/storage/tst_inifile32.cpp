@@ -363,14 +363,17 @@ void TestIniFile32::highestNumbers() {
 // sections and keys.
 void TestIniFile32::builderWritesWhatTheEngineWrites() {
     QRandomGenerator random(1998);
-    const QStringList texts{QString(),
-                            QStringLiteral("plain"),
-                            QStringLiteral("  blanks and \"quotes\"  "),
-                            QStringLiteral("two\r\nlines\nand\rmore"),
-                            QStringLiteral("Zoë = ; [ ] , \\ \t"),
-                            QStringLiteral("emoji \U0001F600 and \u20AC"),
-                            QString(QChar(0xD800)) + QStringLiteral(" lone surrogate"),
-                            QString(reinterpret_cast<const QChar*>(u"nul\0inside"), 11)};
+    const QStringList texts{
+        QString(), QStringLiteral("plain"), QStringLiteral("  blanks and \"quotes\"  "),
+        QStringLiteral("two\r\nlines\nand\rmore"), QStringLiteral("Zoë = ; [ ] , \\ \t"),
+        QStringLiteral("emoji \U0001F600 and \u20AC"),
+        QString(QChar(0xD800)) + QStringLiteral(" lone surrogate"),
+        QString(reinterpret_cast<const QChar*>(u"nul\0inside"), 11),
+        // Long runs, with what ends a run at and after the eighth letter.
+        QStringLiteral("eight ok\u00E9 then \u00FF\u0100 after, a long tail"),
+        QStringLiteral("sixteen letters\" quote\tand tab \x7F del \u0080"),
+        QStringLiteral("high units: \u8000\uFFFD\uFFFF and \U0010FFFF end"),
+        QStringLiteral("line one of many\r\nline two of many\rthree\n")};
     for (int round = 0; round < 50; ++round) {
         auto engine = TIniFile32::FromText(QStringLiteral("/nonexistent/e.dat"), QString());
         IniFileBuilder builder(QStringLiteral("/nonexistent/b.dat"));

@@ -24,6 +24,8 @@ private slots:
     void encodeIniString();
     void decodeIniString_data();
     void decodeIniString();
+    void decodeIniBytes_data();
+    void decodeIniBytes();
     void missingTextIsOneByte();
     void floatToIniText_data();
     void floatToIniText();
@@ -95,6 +97,42 @@ void TestValueEncodings::decodeIniString_data() {
                                        << "\"\r\n";
 }
 
+// Straight from a file's bytes: runs of ASCII are taken sixteen and eight at a time, letters
+// beyond it one by one, wherever they stand.
+void TestValueEncodings::decodeIniBytes_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("decoded");
+    const QString zoe = QStringLiteral("Zo\u00EB");
+    QTest::newRow("two-byte letter in a short text") << QByteArray("\"Zo\xC3\xAB\"") << zoe;
+    QTest::newRow("letters beyond ASCII after sixteen")
+        << QByteArray("\"meeting report Zo\xC3\xAB M\xC3\xBCller\x02x\x02\x03\x04"
+                      "end\"")
+        << QStringLiteral("meeting report Zo\u00EB M\u00FCller\"x\"\r\nend");
+    QTest::newRow("letter at the eighth byte")
+        << QByteArray("\"abcdefg\xC3\xA9hijklmnopqrstuvwxyz\"")
+        << QStringLiteral("abcdefg\u00E9hijklmnopqrstuvwxyz");
+    QTest::newRow("letters side by side")
+        << QByteArray("\"\xC3\xA9\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xC3\xA9\"")
+        << QStringLiteral("\u00E9\u00E9\u20AC\U0001F600\u00E9");
+    QTest::newRow("lead byte at the end")
+        << QByteArray("\"abc\xC3\"") << QStringLiteral("abc\uFFFD");
+    QTest::newRow("lead byte before ASCII") << QByteArray("\"ab\xC3(cdefghijklmnopqrs\x04\"")
+                                            << QStringLiteral("ab\uFFFD(cdefghijklmnopqrs\n");
+    QTest::newRow("overlong form") << QByteArray("\"a\xC0\x80"
+                                                 "b\"")
+                                   << QString::fromUtf8("a\xC0\x80"
+                                                        "b");
+}
+
+void TestValueEncodings::decodeIniBytes() {
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, decoded);
+    QCOMPARE(DecodeIniString(QByteArrayView(stored)), decoded);
+    // The same in a record's block of texts.
+    TextBlock block(stored.size() + 1);
+    QCOMPARE(block.Decode(stored), decoded);
+}
+
 void TestValueEncodings::decodeIniString() {
     QFETCH(QString, stored);
     QFETCH(QString, decoded);
@@ -160,6 +198,15 @@ void TestValueEncodings::iniTextToFloat_data() {
     QTest::newRow("infinity") << "INF" << false << 0.0;
     QTest::newRow("overflow") << "1E999" << false << 0.0;
     QTest::newRow("trailing letters") << "1.5x" << false << 0.0;
+    // Fifteen digits as the program writes times and dates, some read eight at a time.
+    QTest::newRow("time of day") << "0.624305555555556" << true << 0.624305555555556;
+    QTest::newRow("date and time") << "45577.8736111111" << true << 45577.8736111111;
+    QTest::newRow("negative date") << "-46086.5479166667" << true << -46086.5479166667;
+    QTest::newRow("eight whole digits") << "12345678.25" << true << 12345678.25;
+    QTest::newRow("sixteen digits") << "1234567890123456" << true << 1234567890123456.0;
+    QTest::newRow("letter among the last digits") << "45577.87361x1111" << false << 0.0;
+    QTest::newRow("letter after eight digits") << "0.12345678a" << false << 0.0;
+    QTest::newRow("blank in the last digits") << "0.6243055 5" << false << 0.0;
 }
 
 void TestValueEncodings::iniTextToFloat() {
@@ -222,6 +269,12 @@ void TestValueEncodings::fileText_data() {
     QTest::newRow("unassigned 1252 bytes")
         << QByteArray("\x81\x8D\x8F\x90\x9D") << QStringLiteral("\u0081\u008D\u008F\u0090\u009D")
         << true << false;
+    QTest::newRow("lead byte at the end")
+        << QByteArray("ab\xC3") << QStringLiteral("ab\u00C3") << true << false;
+    QTest::newRow("lead byte before ASCII")
+        << QByteArray("\xC3(") << QStringLiteral("\u00C3(") << true << false;
+    QTest::newRow("overlong form")
+        << QByteArray("\xC1\xBF") << QStringLiteral("\u00C1\u00BF") << true << false;
     QTest::newRow("nul ends the text") << QByteArray("ab\0cd", 5) << "ab" << false << true;
     QTest::newRow("invalid utf-8 after nul is ignored")
         << QByteArray("ab\0\xE9", 4) << "ab" << false << true;

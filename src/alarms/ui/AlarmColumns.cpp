@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 void AlarmColumns::SetPictures(const QList<QPixmap>& statePictures,
                                const QList<QPixmap>& smallPictures) {
     m_statePictures = statePictures;
@@ -58,10 +60,41 @@ QVariant AlarmColumns::Data(const TAlarm& alarm, int column, int role) const {
     return {};
 }
 
+namespace {
+
+// textA.toUpper() < textB.toUpper(), without making the two upper-case texts while the names
+// are ASCII or the same letter for letter: a sort of many names compares each many times. Case
+// mapping goes letter by letter, so equal beginnings map to equal beginnings.
+bool upperLess(QStringView a, QStringView b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= 0x80 || y >= 0x80) {
+            // The rest as Unicode upper-cases it, some letters into two; a pair of surrogates
+            // stays whole.
+            if (i > 0 && QChar::isHighSurrogate(a[i - 1].unicode()))
+                --i;
+            return a.sliced(i).toString().toUpper() < b.sliced(i).toString().toUpper();
+        }
+        if (x >= u'a' && x <= u'z')
+            x -= 0x20;
+        if (y >= u'a' && y <= u'z')
+            y -= 0x20;
+        if (x != y)
+            return x < y;
+    }
+    return a.size() < b.size();
+}
+
+} // namespace
+
 bool AlarmColumns::LessThan(const TAlarm&, const QString& textA, const TAlarm&,
                             const QString& textB, int column) const {
     if (column == ColName)
-        return textA.toUpper() < textB.toUpper();
+        return upperLess(textA, textB);
     return textA < textB;
 }
 

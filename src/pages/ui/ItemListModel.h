@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The columns of one kind of record as a page's list shows them.
@@ -67,6 +68,7 @@ public:
     ItemListModel(ItemStore<T>& store, std::unique_ptr<ItemColumns<T>> columns,
                   QObject* parent = nullptr)
         : ItemListModelBase(parent), m_store(store), m_columns(std::move(columns)) {
+        Q_ASSERT(m_columns->ColumnCount() <= kMaxCachedColumns);
         fill();
         connect(&store, &ItemStoreSignals::RecordAdded, this, [this](int index) {
             beginInsertRows({}, index, index);
@@ -123,7 +125,7 @@ public:
     // Every cell again (the pictures or the colours changed).
     void RefreshAll() {
         for (Row& row : m_rows)
-            row.texts.clear();
+            row.forget();
         if (!m_rows.empty())
             emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     }
@@ -163,10 +165,19 @@ public:
     }
 
 private:
+    // A cell's text is made when it is first asked for: a sort by one column, or the rows the
+    // view shows, need no others (the texts of a long list's every cell are slow to make).
     struct Row {
         T* record = nullptr;
-        mutable QStringList texts; // every column's text, read when first asked for; empty: not yet
+        mutable QStringList texts; // by column; sized when the first one is made
+        mutable quint64 made = 0;  // a bit per column whose text is in texts
+
+        void forget() {
+            texts.clear();
+            made = 0;
+        }
     };
+    static constexpr int kMaxCachedColumns = 64;
 
     void fill() {
         m_rows.clear();
@@ -177,15 +188,19 @@ private:
     void refreshRow(int row) {
         if (row < 0 || row >= int(m_rows.size()))
             return;
-        m_rows[std::size_t(row)].texts.clear();
+        m_rows[std::size_t(row)].forget();
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     }
     const QString& text(int row, int column) const {
         const Row& r = m_rows[std::size_t(row)];
-        if (r.texts.isEmpty())
-            for (int c = 0; c < m_columns->ColumnCount(); ++c)
-                r.texts << m_columns->Text(*r.record, c);
-        return r.texts[column];
+        const quint64 bit = quint64(1) << column;
+        if (!(r.made & bit)) {
+            if (r.texts.isEmpty())
+                r.texts.resize(m_columns->ColumnCount());
+            r.texts[column] = m_columns->Text(*r.record, column);
+            r.made |= bit;
+        }
+        return std::as_const(r.texts)[column];
     }
 
     ItemStore<T>& m_store;
