@@ -40,9 +40,14 @@ int firedIn(const TAlarmList& list) {
     return fired;
 }
 
+// Read from a copy: a load rewrites the file it reads, and that rewrite must not race the
+// running organizer's own saves (it could put back what the organizer has just replaced).
 TAlarmList readAlarms(const QString& path) {
+    QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("Alarms.dat"));
     TAlarmList list;
-    LoadAlarms(list, path);
+    if (QFile::copy(path, copy))
+        LoadAlarms(list, copy);
     return list;
 }
 

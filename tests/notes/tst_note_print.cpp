@@ -8,6 +8,7 @@
 #include "notes/NotePrintLayout.h"
 #include "notes/NoteTexts.h"
 #include "notes/ui/TNotesPage.h"
+#include "shell/OrganizerData.h"
 #include "printing/PrintDocument.h"
 #include "printing/ui/SystemPrinter.h"
 #include "printing/ui/TfrmPrint.h"
@@ -95,6 +96,7 @@ private slots:
     void printedNoteReadsBack_data();
     void printedNoteReadsBack();
     void previewShowsTheSelectedNote();
+    void previewOutlivesTheNote();
     void printAllPrintsEveryNoteInOrder_data();
     void printAllPrintsEveryNoteInOrder();
 
@@ -320,6 +322,27 @@ void TestNotePrint::previewShowsTheSelectedNote() {
     QCOMPARE(title, QStringLiteral("Dorvane 98 - Note (gamma)"));
     QCOMPARE(titles, QStringList{"gamma"});
     QVERIFY(TextLines(PdfText(pdf)).contains(QStringLiteral("G body")));
+}
+
+// The preview lets events run: the note may be deleted meanwhile (by sync, by another window),
+// and the preview's next rebuild still shows it as it was opened.
+void TestNotePrint::previewOutlivesTheNote() {
+    NotesFixture f(ThreeNotes());
+    f.select(QStringLiteral("gamma"));
+    QStringList titles;
+    DialogSeam::QueueAnswer([&](QDialog* dialog) {
+        auto* frm = qobject_cast<TfrmPrint*>(dialog);
+        if (!frm)
+            return int(QDialog::Rejected);
+        NoteStore& store = f.host().Data().NoteItems;
+        store.Remove(f.note(QStringLiteral("gamma")));
+        frm->Document().Rebuild();
+        titles = titlesPerPage(frm->Document(), {"Alpha", "beta", "gamma"});
+        return int(QDialog::Rejected);
+    });
+    f.page().btnPreviewNoteClick();
+    QVERIFY(!f.note(QStringLiteral("gamma")));
+    QCOMPARE(titles, QStringList{"gamma"});
 }
 
 void TestNotePrint::printAllPrintsEveryNoteInOrder_data() {

@@ -9,8 +9,9 @@
 #include "notes/ui/NoteToolbarArtwork.h"
 #include "notes/ui/TNoteListView.h"
 #include "notes/ui/TfrmNewNote.h"
+#include "pages/ui/ListLayout.h"
 #include "pages/ui/PageCommands.h"
-#include "printing/ui/TfrmPrint.h"
+#include "pages/ui/PagePrint.h"
 #include "shell/OrganizerData.h"
 #include "shell/Settings.h"
 #include "storage/Clock.h"
@@ -495,16 +496,12 @@ void TNotesPage::printNote(bool preview) {
     const TNotes* note = SelectedNote();
     if (!note)
         return;
-    TfrmPrint frm(Host().Window());
-    frm.setWindowTitle(preview ? QStringLiteral("Preview a note") : QStringLiteral("Print a note"));
-    Host().CentreOverPages(&frm);
-    PrintDocument& doc = frm.Document();
-    doc.OnBuildDocument = [&doc, note] { AddNote(doc, *note, true, false, true); };
-    doc.Rebuild();
-    if (preview)
-        DialogSeam::Exec(frm);
-    else
-        frm.btnPrintClick();
+    // A copy: the preview lets events run, and the note may be changed or deleted meanwhile.
+    const TNotes copy = *note;
+    PagePrint::Show(
+        Host(), preview ? QStringLiteral("Preview a note") : QStringLiteral("Print a note"),
+        [&copy](PrintDocument& doc) { AddNote(doc, copy, true, false, true); },
+        preview ? PagePrint::Preview : PagePrint::Print);
 }
 
 void TNotesPage::btnPrintNoteClick() {
@@ -522,20 +519,13 @@ void TNotesPage::PrintAllNotes(int column, const QString& columnCaption) {
     const int remembered = m_sortColumn;
     m_sortColumn = column;
     RefreshNoteList();
-    {
-        TfrmPrint frm(Host().Window());
-        frm.setWindowTitle(QStringLiteral("Print All Notes (sorted by ") + columnCaption + u')');
-        Host().CentreOverPages(&frm);
-        PrintDocument& doc = frm.Document();
-        doc.OnBuildDocument = [this, &doc] {
-            const std::vector<TNotes*> rows = Rows();
-            const std::size_t count = rows.size();
-            for (std::size_t i = 0; i < count; ++i)
-                AddNote(doc, *rows[i], i == 0, i != 0, i + 1 == count);
-        };
-        doc.Rebuild();
-        DialogSeam::Exec(frm);
-    }
+    PagePrint::Show(Host(), QStringLiteral("Print All Notes (sorted by ") + columnCaption + u')',
+                    [this](PrintDocument& doc) {
+                        const std::vector<TNotes*> rows = Rows();
+                        const std::size_t count = rows.size();
+                        for (std::size_t i = 0; i < count; ++i)
+                            AddNote(doc, *rows[i], i == 0, i != 0, i + 1 == count);
+                    });
     m_sortColumn = remembered;
     RefreshNoteList();
 }
@@ -544,30 +534,18 @@ void TNotesPage::PrintAllNotes(int column, const QString& columnCaption) {
 // View settings
 
 int TNotesPage::listHeight() const {
-    return spltNotes->isVisible() ? spltNotes->sizes().value(0, m_listHeight) : m_listHeight;
+    return ListLayout::ListHeight(spltNotes, m_listHeight);
 }
 
 void TNotesPage::LoadView() {
-    Settings& settings = Settings::Instance();
-    m_sortColumn = settings.SortColumn(Settings::NoteList);
+    m_sortColumn = Settings::Instance().SortColumn(Settings::NoteList);
     RefreshNoteList();
-    for (int column = 0; column < NoteColumnCount; ++column)
-        lvNotes->setColumnWidth(
-            column, settings.ColumnWidth(Settings::NoteList, column, lvNotes->columnWidth(column)));
-    const int height = settings.Split(Settings::NoteList, listHeight());
-    if (height > 0) {
-        m_listHeight = height;
-        const int total = spltNotes->isVisible() ? spltNotes->height() : height + 1000;
-        spltNotes->setSizes({height, qMax(1, total - height - spltNotes->handleWidth())});
-    }
+    ListLayout::Load(Settings::NoteList, lvNotes, NoteColumnCount, spltNotes, m_listHeight, 1000);
 }
 
 void TNotesPage::SaveView() {
-    Settings& settings = Settings::Instance();
-    settings.SetSortColumn(Settings::NoteList, m_sortColumn);
-    for (int column = 0; column < NoteColumnCount; ++column)
-        settings.SetColumnWidth(Settings::NoteList, column, lvNotes->columnWidth(column));
-    settings.SetSplit(Settings::NoteList, listHeight());
+    Settings::Instance().SetSortColumn(Settings::NoteList, m_sortColumn);
+    ListLayout::Save(Settings::NoteList, lvNotes, NoteColumnCount, listHeight());
 }
 
 bool TNotesPage::SelectItem(const OrganizerItem& item) {
