@@ -70,4 +70,35 @@ Q_ALWAYS_INLINE const char* FindEqualsOrLineEnd(const char* p, const char* end) 
     return p;
 }
 
+// The letter that the UTF-8 sequence of two to four bytes starting at p spells: its length, with
+// code set, or 0 when the bytes there are not UTF-8.
+Q_ALWAYS_INLINE int Utf8Letter(const unsigned char* p, const unsigned char* end, char32_t& code) {
+    const unsigned char c = *p;
+    int length;
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+        code = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        code = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        code = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (end - p < length)
+        return 0;
+    for (int i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (p[i] & 0x3F);
+    }
+    // Overlong forms, surrogates and values beyond U+10FFFF are not UTF-8.
+    if ((length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
+        (length == 4 && (code < 0x10000 || code > 0x10FFFF)))
+        return 0;
+    return length;
+}
+
 } // namespace ByteScan

@@ -1,5 +1,6 @@
 #include "storage/FileText.h"
 
+#include "storage/ByteScan.h"
 #include "storage/LoadWork.h"
 
 #include <cstring>
@@ -16,10 +17,6 @@ constexpr char16_t kHighControls[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-bool isContinuation(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
 
 } // namespace
 
@@ -72,30 +69,9 @@ bool IsValidUtf8(QByteArrayView bytes) {
                 ++p;
                 continue;
             }
-            int length = 0;
             char32_t code = 0;
-            if (c >= 0xC2 && c <= 0xDF) {
-                length = 2;
-                code = c & 0x1F;
-            } else if (c >= 0xE0 && c <= 0xEF) {
-                length = 3;
-                code = c & 0x0F;
-            } else if (c >= 0xF0 && c <= 0xF4) {
-                length = 4;
-                code = c & 0x07;
-            } else {
-                return false;
-            }
-            if (end - p < length)
-                return false;
-            for (int i = 1; i < length; ++i) {
-                if (!isContinuation(p[i]))
-                    return false;
-                code = (code << 6) | (p[i] & 0x3F);
-            }
-            // Overlong forms, surrogates and values beyond U+10FFFF are not UTF-8.
-            if ((length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
-                (length == 4 && (code < 0x10000 || code > 0x10FFFF)))
+            const int length = ByteScan::Utf8Letter(p, end, code);
+            if (!length)
                 return false;
             p += length;
         }

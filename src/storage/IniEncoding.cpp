@@ -130,29 +130,9 @@ qsizetype decodeText(QByteArrayView text, char16_t* out) {
             p += 2;
             continue;
         }
-        int length;
-        char32_t code;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-            code = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            code = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            code = c & 0x07;
-        } else {
-            return -1;
-        }
-        if (end - p < length)
-            return -1;
-        for (int i = 1; i < length; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return -1;
-            code = (code << 6) | (p[i] & 0x3F);
-        }
-        if ((length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
-            (length == 4 && (code < 0x10000 || code > 0x10FFFF)))
+        char32_t code = 0;
+        const int length = ByteScan::Utf8Letter(p, end, code);
+        if (!length)
             return -1;
         if (code >= 0x10000) {
             *out++ = QChar::highSurrogate(code);
