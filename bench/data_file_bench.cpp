@@ -1,8 +1,9 @@
 // Times the data files against their peers on generated files of 1 000, 10 000 and 100 000
 // records per kind, in one run: our load (read and parse into records, then the load's one
 // "FlushCache" rewrite), our save, inih and QSettings reading the same bytes, a plain read of the
-// file and one plain durable write of the same bytes. Prints medians and ratios. Then the
-// once-a-minute alarm pass over as many alarms, none of them due (kind "AlarmPass").
+// file and one plain durable write of the same bytes, the making of a save's bytes alone
+// ("format") and the atomic replace of the file with them ("atomic"). Prints medians and ratios.
+// Then the once-a-minute alarm pass over as many alarms, none of them due (kind "AlarmPass").
 //
 //   dorvane_bench [--sizes 1000,10000] [--kinds Alarms,Notes,AlarmPass] [--runs 5] [--folder path]
 //                 [--no-qsettings] [--keep]  (--keep leaves the generated files in the folder)
@@ -16,7 +17,9 @@
 #include "alarms/AlarmFile.h"
 #include "appointments/AppointmentFile.h"
 #include "notes/NoteFile.h"
+#include "storage/AtomicFile.h"
 #include "storage/DataFileBytes.h"
+#include "storage/IniFileBuilder.h"
 #include "tasks/TaskFile.h"
 
 #include <QCoreApplication>
@@ -41,6 +44,7 @@ struct Kind {
     QString name;
     std::function<void(int count, const QString& path)> generateAndSave;
     std::function<void(const QString& path)> save;  // saves the list made by generateAndSave
+    std::function<void()> format;                   // makes the same bytes and drops them
     std::function<void(const QString& path)> parse; // read and parse into records, no write
     std::function<void(const QString& path)> load;  // the whole load, with its rewrite
     // Frees what the last parse or load read. Freeing the records is not part of loading them, so
@@ -48,22 +52,34 @@ struct Kind {
     std::function<void()> release;
 };
 
+// Makes a file's bytes a block at a time, as a save does, without writing them.
+void dropBytes(const std::function<void(IniFileBuilder&)>& write) {
+    qsizetype bytes = 0;
+    IniFileBuilder file([&bytes](QByteArrayView block) { bytes += block.size(); });
+    write(file);
+    file.Finish();
+    if (bytes < 0)
+        std::puts("");
+}
+
 Kind alarms() {
     auto list = std::make_shared<TAlarmList>();
     auto loaded = std::make_shared<TAlarmList>();
-    return {QStringLiteral("Alarms"),
-            [list](int count, const QString& path) {
-                list->clear();
-                RecordGenerator(7).fill(*list, count);
-                SaveAlarms(*list, path);
-            },
-            [list](const QString& path) { SaveAlarms(*list, path); },
-            [loaded](const QString& path) {
-                QList<QStringList> names;
-                AlarmFile().Read(ReadDataFile(path), *loaded, names);
-            },
-            [loaded](const QString& path) { LoadAlarms(*loaded, path); },
-            [loaded] { loaded->clear(); }};
+    return {
+        QStringLiteral("Alarms"),
+        [list](int count, const QString& path) {
+            list->clear();
+            RecordGenerator(7).fill(*list, count);
+            SaveAlarms(*list, path);
+        },
+        [list](const QString& path) { SaveAlarms(*list, path); },
+        [list] { dropBytes([&](IniFileBuilder& file) { AlarmFile().Write(file, *list, {}); }); },
+        [loaded](const QString& path) {
+            QList<QStringList> names;
+            AlarmFile().Read(ReadDataFile(path), *loaded, names);
+        },
+        [loaded](const QString& path) { LoadAlarms(*loaded, path); },
+        [loaded] { loaded->clear(); }};
 }
 
 Kind tasks() {
@@ -76,6 +92,7 @@ Kind tasks() {
                 SaveTasks(*list, TaskNames(), path);
             },
             [list](const QString& path) { SaveTasks(*list, TaskNames(), path); },
+            [list] { dropBytes([&](IniFileBuilder& file) { TaskFile().Write(file, *list, {}); }); },
             [loaded](const QString& path) {
                 QList<QStringList> names;
                 TaskFile().Read(ReadDataFile(path), *loaded, names);
@@ -97,6 +114,9 @@ Kind appointments() {
                 SaveAppointments(*list, AppointmentNames(), path);
             },
             [list](const QString& path) { SaveAppointments(*list, AppointmentNames(), path); },
+            [list] {
+                dropBytes([&](IniFileBuilder& file) { AppointmentFile().Write(file, *list, {}); });
+            },
             [loaded](const QString& path) {
                 QList<QStringList> names;
                 AppointmentFile().Read(ReadDataFile(path), *loaded, names);
@@ -118,6 +138,7 @@ Kind notes() {
                 SaveNotes(*list, path);
             },
             [list](const QString& path) { SaveNotes(*list, path); },
+            [list] { dropBytes([&](IniFileBuilder& file) { NoteFile().Write(file, *list, {}); }); },
             [loaded](const QString& path) {
                 QList<QStringList> names;
                 NoteFile().Read(ReadDataFile(path), *loaded, names);
@@ -218,9 +239,9 @@ int main(int argc, char* argv[]) {
     }
     std::printf("Medians in milliseconds. parse = read and parse into records; load = parse plus "
                 "the load's one durable rewrite.\n");
-    std::printf("%-12s %7s %8s | %9s %9s %9s %9s %9s | %9s %9s | %10s %10s %10s\n", "kind",
-                "records", "MB", "parse", "load", "inih", "QSettings", "read", "save", "dur.write",
-                "inih/parse", "QSet/parse", "save/write");
+    std::printf("%-12s %7s %8s | %9s %9s %9s %9s %9s | %9s %9s %9s %9s | %10s %10s %10s\n", "kind",
+                "records", "MB", "parse", "load", "inih", "QSettings", "read", "save", "format",
+                "dur.write", "inih/parse", "QSet/parse", "save/write");
 
     for (const Kind& kind : {alarms(), tasks(), appointments(), notes()}) {
         if (!wanted.isEmpty() && !wanted.contains(kind.name))
@@ -234,6 +255,7 @@ int main(int argc, char* argv[]) {
             QString copyPath;
 
             const double save = timeIt(runs, [&] { kind.save(path); });
+            const double format = timeIt(runs, kind.format);
             const double parse = timeIt(
                 runs, [&] { kind.parse(path); }, kind.release);
             const double load = timeIt(
@@ -257,14 +279,16 @@ int main(int argc, char* argv[]) {
             const double read = timeIt(runs, [&] { plainRead(path); });
             const QString writePath = scratch.filePath(QStringLiteral("plain.dat"));
             const double write = timeIt(runs, [&] { durableWrite(writePath, bytes); });
+            const double atomic = timeIt(runs, [&] { WriteFileAtomically(writePath, bytes); });
             for (int i = 0; i < copy; ++i)
                 QFile::remove(scratch.filePath(QStringLiteral("copy%1.ini").arg(i)));
 
-            std::printf("%-12s %7d %8.2f | %9.2f %9.2f %9.2f %9.2f %9.2f | %9.2f %9.2f | %10.2f "
-                        "%10.2f %10.2f\n",
-                        qPrintable(kind.name), count, double(bytes.size()) / 1e6, parse, load, inih,
-                        qsettings, read, save, write, inih / parse, qsettings / parse,
-                        save / write);
+            std::printf(
+                "%-12s %7d %8.2f | %9.2f %9.2f %9.2f %9.2f %9.2f | %9.2f %9.2f %9.2f %9.2f | "
+                "%10.2f %10.2f %10.2f\n",
+                qPrintable(kind.name), count, double(bytes.size()) / 1e6, parse, load, inih,
+                qsettings, read, save, format, atomic, write, inih / parse, qsettings / parse,
+                save / write);
             std::fflush(stdout);
         }
     }

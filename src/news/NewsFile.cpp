@@ -53,7 +53,7 @@ void writeNews(IniFileBuilder* ini, const NewsSites& sites) {
 } // namespace
 
 QByteArray NewsFileBytes(const NewsSites& sites) {
-    IniFileBuilder file{QString()};
+    IniFileBuilder file;
     writeNews(&file, sites);
     return file.Bytes();
 }

@@ -10,6 +10,8 @@
 #include "storage/DataFileBytes.h"
 #include "storage/DataFileError.h"
 #include "storage/DataFolder.h"
+#include "storage/FileContentCheck.h"
+#include "storage/IniFileBuilder.h"
 #include "tasks/TaskFile.h"
 
 #include <QByteArrayView>
@@ -18,6 +20,8 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <functional>
+#include <optional>
 #include <unistd.h>
 #include <utility>
 
@@ -39,22 +43,32 @@ bool IsTooLargeToLoad(const QString& path) {
 
 constexpr QByteArrayView LoadMark("\r\n[FlushCache]\r\nFlush=Flush\r\n");
 
-// Whether the file holds exactly bytes, or bytes with the "FlushCache" section its load added at
-// the end (the load's rewrite of a file the program wrote), or something else.
-OrganizerData::FileState StateOf(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+// Once everything a save would write was fed to file: whether the file holds exactly that, or
+// that with the "FlushCache" section its load added at the end (the load's rewrite of a file
+// the program wrote), or something else.
+OrganizerData::FileState StateAfter(FileContentCheck& file) {
+    const std::optional<QByteArray> rest = file.Rest(LoadMark.size());
+    if (!rest)
         return OrganizerData::Changed;
-    const qint64 size = file.size();
-    if (size != bytes.size() && size != bytes.size() + LoadMark.size())
-        return OrganizerData::Changed;
-    const QByteArray held = file.readAll();
-    if (!held.startsWith(bytes))
-        return OrganizerData::Changed;
-    if (held.size() == bytes.size())
+    if (rest->isEmpty())
         return OrganizerData::Unchanged;
-    return QByteArrayView(held).sliced(bytes.size()) == LoadMark ? OrganizerData::LoadMarked
-                                                                 : OrganizerData::Changed;
+    return *rest == LoadMark ? OrganizerData::LoadMarked : OrganizerData::Changed;
+}
+
+// The state of the file against what write makes, compared block by block as it is made.
+OrganizerData::FileState StateOf(const QString& path,
+                                 const std::function<void(IniFileBuilder&)>& write) {
+    FileContentCheck file(path);
+    IniFileBuilder made([&file](QByteArrayView block) { file.Feed(block); });
+    write(made);
+    made.Finish();
+    return StateAfter(file);
+}
+
+OrganizerData::FileState StateOf(const QString& path, const QByteArray& bytes) {
+    FileContentCheck file(path);
+    file.Feed(bytes);
+    return StateAfter(file);
 }
 
 // Cuts the load's mark off a file that is otherwise what a save would write, so that it ends the
@@ -190,17 +204,22 @@ OrganizerData::FileState OrganizerData::StateOfFile(Kind kind) const {
     // The same bytes as the savers write (tests hold the two together).
     switch (kind) {
     case Tasks:
-        return StateOf(TaskFilePath, TaskFile().SaveBytes(TaskList, {TaskNameLists.InChargeNames,
-                                                                     TaskNameLists.CategoryNames}));
+        return StateOf(TaskFilePath, [this](IniFileBuilder& file) {
+            TaskFile().Write(file, TaskList,
+                             {TaskNameLists.InChargeNames, TaskNameLists.CategoryNames});
+        });
     case Appointments:
-        return StateOf(
-            AppointmentFilePath,
-            AppointmentFile().SaveBytes(AppointmentList, {AppointmentNameLists.WithWhoNames,
-                                                          AppointmentNameLists.WhereNames}));
+        return StateOf(AppointmentFilePath, [this](IniFileBuilder& file) {
+            AppointmentFile().Write(
+                file, AppointmentList,
+                {AppointmentNameLists.WithWhoNames, AppointmentNameLists.WhereNames});
+        });
     case Notes:
-        return StateOf(NoteFilePath, NoteFile().SaveBytes(NoteList, {}));
+        return StateOf(NoteFilePath,
+                       [this](IniFileBuilder& file) { NoteFile().Write(file, NoteList, {}); });
     case Alarms:
-        return StateOf(AlarmFilePath, AlarmFile().SaveBytes(AlarmList, {}));
+        return StateOf(AlarmFilePath,
+                       [this](IniFileBuilder& file) { AlarmFile().Write(file, AlarmList, {}); });
     case News:
     case KindCount:
         break;

@@ -1,5 +1,6 @@
 #include "storage/AtomicFile.h"
 
+#include "storage/AtomicFileWriter.h"
 #include "storage/Clock.h"
 #include "storage/DataFileError.h"
 
@@ -20,76 +21,6 @@ namespace {
 
 QString errorText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-[[noreturn]] void fail(const QString& path, const QString& what, int error) {
-    throw DataFileError(QStringLiteral("Cannot write %1: %2 (%3).")
-                            .arg(QDir::toNativeSeparators(path), what, errorText(error)));
-}
-
-// Writes all of bytes to fd; a write that stores fewer bytes is retried for the rest, and one
-// that stores nothing or fails is an error.
-void writeAll(int fd, const QByteArray& bytes, const QString& path) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(path, QStringLiteral("writing failed"), errno);
-        }
-        if (written == 0)
-            fail(path, QStringLiteral("the disk took no more data"), ENOSPC);
-        data += written;
-        left -= written;
-    }
-}
-
-void syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return; // some file systems do not let a folder be opened; the rename has happened
-    ::fsync(fd);
-    ::close(fd);
-}
-
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const QString& path) {
-        m_name = QFile::encodeName(path) + ".tmp-XXXXXX";
-        m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
-        if (m_fd < 0)
-            fail(path, QStringLiteral("cannot create a temporary file beside it"), errno);
-    }
-    ~TemporaryFile() {
-        if (!m_renamed)
-            ::unlink(m_name.constData());
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int fd() const { return m_fd; }
-    const QByteArray& name() const { return m_name; }
-    // The file stays open until it has its final name: a start-up that looks for what killed
-    // saves left behind never sees it closed under its temporary name.
-    void renamed() { m_renamed = true; }
-
-private:
-    QByteArray m_name;
-    int m_fd = -1;
-    bool m_renamed = false;
-};
-
-// New files get the permissions of a normal file; a replaced file keeps its own.
-void copyMode(int fd, const QString& path) {
-    struct stat old {};
-    if (::stat(QFile::encodeName(path).constData(), &old) == 0) {
-        ::fchmod(fd, old.st_mode & 07777);
-        return;
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
 }
 
 bool isSaveLeftoverName(const QString& name, const QString& dataFileName) {
@@ -136,6 +67,14 @@ bool openFiles(std::set<FileId>& files) {
 
 } // namespace
 
+void SyncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return; // some file systems do not let a folder be opened; the rename has happened
+    ::fsync(fd);
+    ::close(fd);
+}
+
 QString ResolveSymbolicLinks(const QString& path) {
     QString current = QFileInfo(path).absoluteFilePath();
     // The kernel's own limit on links in a row; a loop ends here and the save then fails.
@@ -169,21 +108,9 @@ bool IsReadOnlyFile(const QString& path) {
 }
 
 void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
-    const QString target = ResolveSymbolicLinks(path);
-    if (IsReadOnlyFile(target))
-        throw DataFileError(
-            QStringLiteral("Cannot write %1: the file is read-only, so it was left as it is. "
-                           "Make it writable to save into it again.")
-                .arg(QDir::toNativeSeparators(path)));
-    TemporaryFile temporary(target);
-    copyMode(temporary.fd(), target);
-    writeAll(temporary.fd(), bytes, path);
-    if (::fdatasync(temporary.fd()) != 0)
-        fail(path, QStringLiteral("the data could not be synced to the disk"), errno);
-    if (::rename(temporary.name().constData(), QFile::encodeName(target).constData()) != 0)
-        fail(path, QStringLiteral("the new file could not replace the old one"), errno);
-    temporary.renamed();
-    syncFolder(QFileInfo(target).absolutePath());
+    AtomicFileWriter file(path);
+    file.Write(bytes);
+    file.Commit();
 }
 
 void KeepCopyBeside(const QString& path, const QString& copyPath) {
@@ -192,7 +119,7 @@ void KeepCopyBeside(const QString& path, const QString& copyPath) {
     const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(copyPath);
     if (::link(from.constData(), to.constData()) == 0) {
-        syncFolder(QFileInfo(copyPath).absolutePath());
+        SyncFolder(QFileInfo(copyPath).absolutePath());
         return;
     }
     const int linkError = errno;

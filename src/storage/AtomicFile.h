@@ -12,7 +12,12 @@
 // A path that is a symbolic link is saved through to the file it points to, and the link stays.
 // A file the user made read-only is not replaced: that raises DataFileError too. A file with a
 // second hard link is replaced whole like any other; the other name keeps the previous version.
+// (AtomicFileWriter with all of the bytes at once.)
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);
+
+// Syncs the folder's entries (a rename into it, a new link) to the disk, where the file system
+// lets a folder be opened.
+void SyncFolder(const QString& folder);
 
 // The file that saves to path reach: path with every symbolic link followed (a link may point
 // to a file that does not exist yet).

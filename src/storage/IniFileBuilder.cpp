@@ -1,6 +1,6 @@
 #include "storage/IniFileBuilder.h"
 
-#include "storage/AtomicFile.h"
+#include "storage/AtomicFileWriter.h"
 #include "storage/IniEncoding.h"
 
 #include <algorithm>
@@ -78,20 +78,45 @@ Q_ALWAYS_INLINE void copyAsciiRun(QStringView text, qsizetype& i, char*& p) {
 
 } // namespace
 
-IniFileBuilder::IniFileBuilder(const QString& fileName) : m_fileName(fileName) {}
+namespace {
+
+// What a builder with a file or an output holds at a time: large enough that writes are few,
+// small enough that the same memory serves the whole file.
+constexpr qsizetype kBlockSize = 64 * 1024;
+
+} // namespace
+
+IniFileBuilder::IniFileBuilder() = default;
+
+IniFileBuilder::IniFileBuilder(const QString& fileName)
+    : m_file(std::make_unique<AtomicFileWriter>(fileName)) {
+    m_output = [file = m_file.get()](QByteArrayView block) { file->Write(block); };
+}
+
+IniFileBuilder::IniFileBuilder(Output output) : m_output(std::move(output)) {}
 
 IniFileBuilder::~IniFileBuilder() = default;
 
 char* IniFileBuilder::room(qsizetype bytes) {
-    if (m_size + bytes > m_capacity) {
-        const qsizetype capacity = std::max(m_size + bytes, m_capacity * 2 + 4096);
-        std::unique_ptr<char[]> data(new char[std::size_t(capacity)]);
-        if (m_size)
-            std::memcpy(data.get(), m_data.get(), std::size_t(m_size));
-        m_data = std::move(data);
-        m_capacity = capacity;
-    }
+    if (m_size + bytes > m_capacity)
+        grow(bytes);
     return m_data.get() + m_size;
+}
+
+void IniFileBuilder::grow(qsizetype bytes) {
+    if (m_output && m_size > 0) {
+        m_output(QByteArrayView(m_data.get(), m_size));
+        m_size = 0;
+        if (bytes <= m_capacity)
+            return;
+    }
+    const qsizetype capacity =
+        m_output ? std::max(bytes, kBlockSize) : std::max(m_size + bytes, m_capacity * 2 + 4096);
+    std::unique_ptr<char[]> data(new char[std::size_t(capacity)]);
+    if (m_size)
+        std::memcpy(data.get(), m_data.get(), std::size_t(m_size));
+    m_data = std::move(data);
+    m_capacity = capacity;
 }
 
 void IniFileBuilder::used(const char* end) {
@@ -277,11 +302,20 @@ void IniFileBuilder::Text(QStringView text) {
 }
 
 QByteArray IniFileBuilder::Bytes() const {
+    Q_ASSERT(!m_output);
     return QByteArray(m_data.get(), m_size);
 }
 
 void IniFileBuilder::UpdateFile() {
-    // Written from the builder's own buffer: a copy of a large file costs a fresh allocation
-    // and every one of its pages.
-    WriteFileAtomically(m_fileName, QByteArray::fromRawData(m_data.get(), m_size));
+    Q_ASSERT(m_file);
+    Finish();
+    m_file->Commit();
+}
+
+void IniFileBuilder::Finish() {
+    if (!m_output)
+        return;
+    if (m_size > 0)
+        m_output(QByteArrayView(m_data.get(), m_size));
+    m_size = 0;
 }

@@ -5,15 +5,28 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+
+class AtomicFileWriter;
 
 // Writes a data file from scratch, laid out exactly as TIniFile32 lays out a new document: an
 // empty line and the "[Name]" line before each section, "key=value" lines, CR LF after each.
 // Savers write one section after the other and each key of a section once, which is all a
-// saver ever does, so no lookup is needed; the file is then written once, atomically.
+// saver ever does, so no lookup is needed.
+//
+// A builder for a file writes it atomically as it goes, a block at a time, and UpdateFile()
+// puts it in place; one with an output hands it each block. Either way a large file is never
+// held whole: a buffer of that size costs a fresh page of memory every 4 KiB, which takes
+// longer here than writing the file. A builder made with neither keeps everything (Bytes()).
 class IniFileBuilder {
 public:
+    using Output = std::function<void(QByteArrayView block)>;
+
+    IniFileBuilder();
+    // Raises DataFileError when the file cannot be written (see AtomicFileWriter).
     explicit IniFileBuilder(const QString& fileName);
+    explicit IniFileBuilder(Output output);
     ~IniFileBuilder();
     IniFileBuilder(const IniFileBuilder&) = delete;
     IniFileBuilder& operator=(const IniFileBuilder&) = delete;
@@ -42,21 +55,26 @@ public:
     // own, so it becomes a blank.
     void WriteNameList(QLatin1StringView section, const QStringList& names, int max);
 
+    // Everything written, for a builder made with neither file nor output.
     QByteArray Bytes() const;
     // Replaces the file atomically with everything written.
     void UpdateFile();
+    // Hands the output what is left.
+    void Finish();
 
 private:
     // Starts the section if it is not the current one, then writes "key=" and returns false for
     // an empty key (which writes nothing but the section).
     bool beginLine(const QString& section, const QString& key);
     char* room(qsizetype bytes);
+    void grow(qsizetype bytes);
     void used(const char* end);
     void append(QStringView text);
     void append(const char* text, qsizetype length);
     void endLine();
 
-    QString m_fileName;
+    std::unique_ptr<AtomicFileWriter> m_file;
+    Output m_output;
     std::unique_ptr<char[]> m_data;
     qsizetype m_size = 0;
     qsizetype m_capacity = 0;

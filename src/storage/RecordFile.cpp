@@ -1,6 +1,7 @@
 #include "storage/RecordFile.h"
 
 #include "storage/AtomicFile.h"
+#include "storage/AtomicFileWriter.h"
 #include "storage/ByteScan.h"
 
 #include <QDir>
@@ -183,15 +184,24 @@ int FieldIndex::lookUp(QByteArrayView key) const {
 
 } // namespace RecordFileDetail
 
+namespace {
+
+constexpr QByteArrayView kLoadMark("\r\n[FlushCache]\r\nFlush=Flush\r\n");
+
+// A file written by the program ends every line in CR LF and has no "FlushCache" yet: the
+// engine's write would only add that section at the end.
+bool onlyMarkAdded(const IniLayout& layout) {
+    return layout.crlfOnly && !layout.hasFlushCache;
+}
+
+} // namespace
+
 QByteArray LoadRewriteBytes(const DataFileBytes& file, const IniLayout& layout) {
-    // A file written by the program ends every line in CR LF and has no "FlushCache" yet: the
-    // engine's write would only add that section at the end.
-    static constexpr QByteArrayView mark("\r\n[FlushCache]\r\nFlush=Flush\r\n");
-    if (layout.crlfOnly && !layout.hasFlushCache)
-        return file.utf8 + mark.toByteArray();
+    if (onlyMarkAdded(layout))
+        return file.utf8 + kLoadMark.toByteArray();
     // One that a load marked so before (and nothing changed it since): the engine's write finds
     // the value it would write already there, and leaves the file as it is.
-    if (layout.crlfOnly && layout.flushCacheHeaders == 1 && file.utf8.endsWith(mark))
+    if (layout.crlfOnly && layout.flushCacheHeaders == 1 && file.utf8.endsWith(kLoadMark))
         return file.utf8;
     TIniFile32 ini(file);
     ini.WriteString(QStringLiteral("FlushCache"), QStringLiteral("Flush"), QStringLiteral("Flush"));
@@ -204,8 +214,16 @@ void FinishRecordLoad(const DataFileBytes& file, const IniLayout& layout,
         throw DataFileError(RecordFileDetail::ProblemsText(file.path, problems));
     if (IsReadOnlyFile(ResolveSymbolicLinks(file.path)))
         return; // the user keeps it as it is; nothing was read that a rewrite would add
-    const QByteArray bytes = LoadRewriteBytes(file, layout);
     if (file.notAllUtf8)
         KeepCopyBeside(file.path, KeptCopyPath(file.path, QStringLiteral("before-utf8")));
-    WriteFileAtomically(file.path, bytes);
+    AtomicFileWriter out(file.path);
+    if (onlyMarkAdded(layout)) {
+        // The usual case, written from the bytes read: a joined copy of a large file costs a
+        // fresh page of memory every 4 KiB.
+        out.Write(file.utf8);
+        out.Write(kLoadMark);
+    } else {
+        out.Write(LoadRewriteBytes(file, layout));
+    }
+    out.Commit();
 }

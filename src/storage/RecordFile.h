@@ -294,17 +294,20 @@ public:
     // The file's bytes for list and names: the name lists, "Count" of "General", then one
     // section per record numbered from 1 in list order.
     QByteArray SaveBytes(const ItemList<Record>& list, const QList<QStringList>& names) const {
-        IniFileBuilder file{QString()};
-        write(file, list, names);
+        IniFileBuilder file;
+        Write(file, list, names);
         return file.Bytes();
     }
     // Replaces the file atomically.
     void Save(const QString& path, const ItemList<Record>& list,
               const QList<QStringList>& names) const {
         IniFileBuilder file(path);
-        write(file, list, names);
+        Write(file, list, names);
         file.UpdateFile();
     }
+    // The same bytes into any builder (the caller finishes it).
+    void Write(IniFileBuilder& file, const ItemList<Record>& list,
+               const QList<QStringList>& names) const;
 
 private:
     class Scan;
@@ -345,8 +348,6 @@ private:
                 mask |= quint64(1) << i;
         return mask;
     }
-    void write(IniFileBuilder& file, const ItemList<Record>& list,
-               const QList<QStringList>& names) const;
     int nameField() const {
         for (std::size_t i = 0; i < m_format.fields.size(); ++i)
             if (m_format.fields[i].key == QLatin1StringView("Name"))
@@ -565,7 +566,7 @@ void RecordFile<Record>::ReadThroughEngine(const TIniFile32& ini, ItemList<Recor
 }
 
 template <class Record>
-void RecordFile<Record>::write(IniFileBuilder& file, const ItemList<Record>& list,
+void RecordFile<Record>::Write(IniFileBuilder& file, const ItemList<Record>& list,
                                const QList<QStringList>& names) const {
     for (std::size_t l = 0; l < m_format.nameLists.size(); ++l)
         file.WriteNameList(m_format.nameLists[l],

@@ -261,6 +261,49 @@ private slots:
         QVERIFY(TestEnvironment::readFile(data.NoteFilePath).contains("Groceries"));
     }
 
+    // Large files are compared block by block as the save's bytes are made: a difference
+    // anywhere, or a length that is off, counts.
+    void largeFilesAreComparedWhole_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("state");
+        QTest::newRow("none") << "none" << int(OrganizerData::Unchanged);
+        QTest::newRow("the load's mark") << "mark" << int(OrganizerData::LoadMarked);
+        QTest::newRow("more after the mark") << "mark and more" << int(OrganizerData::Changed);
+        QTest::newRow("last byte gone") << "cut" << int(OrganizerData::Changed);
+        QTest::newRow("a byte changed on disk in the middle")
+            << "middle byte" << int(OrganizerData::Changed);
+        QTest::newRow("first task renamed") << "first" << int(OrganizerData::Changed);
+        QTest::newRow("last task renamed") << "last" << int(OrganizerData::Changed);
+    }
+    void largeFilesAreComparedWhole() {
+        QFETCH(QString, edit);
+        QFETCH(int, state);
+        TestEnvironment env;
+        OrganizerData data;
+        data.ReadSettings(Settings::Instance());
+        for (int i = 0; i < 3000; ++i)
+            add<TTask>(data.TaskList, QStringLiteral("%1").arg(i, 8, 16, QLatin1Char('0')),
+                       QStringLiteral("Task %1 ").arg(i).repeated(8));
+        QVERIFY(data.SaveAll().isEmpty());
+        QByteArray bytes = TestEnvironment::readFile(data.TaskFilePath);
+        QVERIFY(bytes.size() > 6 * 64 * 1024);
+        const QByteArray mark("\r\n[FlushCache]\r\nFlush=Flush\r\n");
+        if (edit == "mark")
+            bytes += mark;
+        else if (edit == "mark and more")
+            bytes += mark + "x";
+        else if (edit == "cut")
+            bytes.chop(1);
+        else if (edit == "middle byte")
+            bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);
+        else if (edit == "first")
+            data.TaskItems.At(0)->Name = QStringLiteral("Renamed");
+        else if (edit == "last")
+            data.TaskItems.At(data.TaskList.count() - 1)->Name = QStringLiteral("Renamed");
+        TestEnvironment::writeFile(data.TaskFilePath, bytes);
+        QCOMPARE(int(data.StateOfFile(OrganizerData::Tasks)), state);
+    }
+
     // A run that is killed leaves the mark its load added; the next load's rewrite must be what
     // the engine's write would make of such a file, whichever way it is worked out.
     void theNextLoadRewritesAsTheEngineWould_data() {
@@ -293,6 +336,11 @@ private slots:
         engine.WriteString(QStringLiteral("FlushCache"), QStringLiteral("Flush"),
                            QStringLiteral("Flush"));
         QCOMPARE(LoadRewriteBytes(file, layout), engine.Bytes());
+        // And that is what a load leaves in the file.
+        TestEnvironment::writeFile(data.TaskFilePath, bytes);
+        TTaskList loaded;
+        TaskFile().Load(data.TaskFilePath, loaded, names);
+        QCOMPARE(TestEnvironment::readFile(data.TaskFilePath), engine.Bytes());
     }
 
     // A note opened on the Notes page changes its "Last read" and nothing else: the end of the

@@ -3,6 +3,7 @@
 #include "storage/AtomicFile.h"
 #include "storage/DataFileError.h"
 #include "storage/IniFile32.h"
+#include "storage/IniFileBuilder.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -28,6 +29,23 @@ private:
     static QStringList leftovers(const QString& folder) {
         return QDir(folder).entryList({QStringLiteral("*.tmp-*")}, QDir::Files | QDir::Hidden);
     }
+    // count sections of a few keys each, and one text of longText letters ("é" every 7th).
+    static void build(IniFileBuilder& file, int count, int longText) {
+        file.WriteNameList(QLatin1StringView("Names"), {QStringLiteral("Ann")}, 10);
+        for (int i = 1; i <= count; ++i) {
+            file.BeginSection(QLatin1StringView("Item"), i);
+            file.Key(QLatin1StringView("Name"));
+            file.Text(QStringLiteral("item \"%1\"\r\nsecond line").arg(i));
+            file.Key(QLatin1StringView("Due"));
+            file.Float(45000.25 + i);
+        }
+        QString text;
+        for (int i = 0; i < longText; ++i)
+            text += i % 7 ? QChar(u'a' + i % 26) : QChar(u'\u00e9');
+        file.BeginSection(QLatin1StringView("Long"));
+        file.Key(QLatin1StringView("Text"));
+        file.Text(text);
+    }
 
 private slots:
     void replacesTheFile();
@@ -35,6 +53,9 @@ private slots:
     void failureLeavesTheOldFileAndRaises_data();
     void failureLeavesTheOldFileAndRaises();
     void iniSaveOnFullDiskKeepsOldFileAndMemory();
+    void builderWritesWhatItKeeps_data();
+    void builderWritesWhatItKeeps();
+    void unfinishedBuilderLeavesTheOldFile();
     void killedSaverLeavesOldOrNewFile();
     void keepCopyBesideLinksTheOriginal();
 };
@@ -64,15 +85,20 @@ void TestAtomicWrite::keepsThePermissionsOfTheOldFile() {
 
 void TestAtomicWrite::failureLeavesTheOldFileAndRaises_data() {
     QTest::addColumn<int>("limit");
-    QTest::newRow("no byte fits") << 0;
-    QTest::newRow("fails at byte 1000") << 1000;
-    QTest::newRow("fails one byte short") << 4095;
+    QTest::addColumn<bool>("blocks"); // written a block at a time by a builder
+    QTest::newRow("no byte fits") << 0 << false;
+    QTest::newRow("fails at byte 1000") << 1000 << false;
+    QTest::newRow("fails one byte short") << 4095 << false;
+    QTest::newRow("builder: no byte fits") << 0 << true;
+    QTest::newRow("builder: fails in its third block") << 150000 << true;
+    QTest::newRow("builder: fails in its seventh block") << 399000 << true;
 }
 
 // A file size limit makes the kernel refuse writes past byte k, as a full disk does: the first
 // write that crosses it comes back short and the next fails.
 void TestAtomicWrite::failureLeavesTheOldFileAndRaises() {
     QFETCH(int, limit);
+    QFETCH(bool, blocks);
     TestEnvironment env;
     const QString path = env.path(QStringLiteral("full.dat"));
     const QByteArray old = version('o', 100);
@@ -86,7 +112,13 @@ void TestAtomicWrite::failureLeavesTheOldFileAndRaises() {
         setrlimit(RLIMIT_FSIZE, &rl);
         int code = 0;
         try {
-            WriteFileAtomically(path, version('n', 4096));
+            if (blocks) {
+                IniFileBuilder file(path);
+                build(file, 8000, 0);
+                file.UpdateFile();
+            } else {
+                WriteFileAtomically(path, version('n', 4096));
+            }
             code = 1; // reported success
         } catch (const DataFileError& error) {
             code = error.text().contains(QStringLiteral("full.dat")) ? 0 : 2;
@@ -135,6 +167,56 @@ void TestAtomicWrite::iniSaveOnFullDiskKeepsOldFileAndMemory() {
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
     QCOMPARE(TestEnvironment::readFile(path), old);
+}
+
+void TestAtomicWrite::builderWritesWhatItKeeps_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("longText");
+    QTest::newRow("nothing but the names") << 0 << 0;
+    QTest::newRow("a few sections") << 3 << 10;
+    QTest::newRow("many blocks") << 9000 << 0;
+    QTest::newRow("a text larger than a block") << 10 << 200000;
+    QTest::newRow("both") << 5000 << 150000;
+}
+
+// A builder for a file or with an output writes a block at a time; joined up, the blocks are
+// what a builder that keeps everything holds.
+void TestAtomicWrite::builderWritesWhatItKeeps() {
+    QFETCH(int, count);
+    QFETCH(int, longText);
+    TestEnvironment env;
+    IniFileBuilder kept;
+    build(kept, count, longText);
+    const QByteArray expected = kept.Bytes();
+
+    QByteArray joined;
+    IniFileBuilder output([&joined](QByteArrayView block) { joined += block; });
+    build(output, count, longText);
+    output.Finish();
+    QCOMPARE(joined.size(), expected.size());
+    QVERIFY(joined == expected);
+
+    const QString path = env.path(QStringLiteral("built.dat"));
+    WriteFileAtomically(path, "old");
+    IniFileBuilder file(path);
+    build(file, count, longText);
+    file.UpdateFile();
+    QVERIFY(TestEnvironment::readFile(path) == expected);
+    QVERIFY(leftovers(env.dataFolder()).isEmpty());
+}
+
+// A save given up half-way (an error while its content is made) leaves the file as it was.
+void TestAtomicWrite::unfinishedBuilderLeavesTheOldFile() {
+    TestEnvironment env;
+    const QString path = env.path(QStringLiteral("kept.dat"));
+    WriteFileAtomically(path, "old");
+    {
+        IniFileBuilder file(path);
+        build(file, 9000, 0); // several blocks already written
+        QCOMPARE(leftovers(env.dataFolder()).size(), 1);
+    }
+    QCOMPARE(TestEnvironment::readFile(path), QByteArray("old"));
+    QVERIFY(leftovers(env.dataFolder()).isEmpty());
 }
 
 // A saver writing in a loop is killed at random moments: every time, the file holds one complete

@@ -1,0 +1,84 @@
+#include "storage/AtomicFileWriter.h"
+
+#include "storage/AtomicFile.h"
+#include "storage/DataFileError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void fail(const QString& path, const QString& what, int error) {
+    throw DataFileError(QStringLiteral("Cannot write %1: %2 (%3).")
+                            .arg(QDir::toNativeSeparators(path), what,
+                                 QString::fromLocal8Bit(std::strerror(error))));
+}
+
+// New files get the permissions of a normal file; a replaced file keeps its own.
+void copyMode(int fd, const QString& path) {
+    struct stat old {};
+    if (::stat(QFile::encodeName(path).constData(), &old) == 0) {
+        ::fchmod(fd, old.st_mode & 07777);
+        return;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+}
+
+} // namespace
+
+AtomicFileWriter::AtomicFileWriter(const QString& path)
+    : m_path(path), m_target(ResolveSymbolicLinks(path)) {
+    if (IsReadOnlyFile(m_target))
+        throw DataFileError(
+            QStringLiteral("Cannot write %1: the file is read-only, so it was left as it is. "
+                           "Make it writable to save into it again.")
+                .arg(QDir::toNativeSeparators(path)));
+    m_temporaryName = QFile::encodeName(m_target) + ".tmp-XXXXXX";
+    m_fd = ::mkostemp(m_temporaryName.data(), O_CLOEXEC);
+    if (m_fd < 0)
+        fail(path, QStringLiteral("cannot create a temporary file beside it"), errno);
+    copyMode(m_fd, m_target);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    // The file stays open until it has its final name: a start-up that looks for what killed
+    // saves left behind never sees it closed under its temporary name.
+    if (!m_committed)
+        ::unlink(m_temporaryName.constData());
+    ::close(m_fd);
+}
+
+void AtomicFileWriter::Write(QByteArrayView bytes) {
+    const char* data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(m_fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(m_path, QStringLiteral("writing failed"), errno);
+        }
+        if (written == 0)
+            fail(m_path, QStringLiteral("the disk took no more data"), ENOSPC);
+        data += written;
+        left -= written;
+    }
+}
+
+void AtomicFileWriter::Commit() {
+    if (::fdatasync(m_fd) != 0)
+        fail(m_path, QStringLiteral("the data could not be synced to the disk"), errno);
+    if (::rename(m_temporaryName.constData(), QFile::encodeName(m_target).constData()) != 0)
+        fail(m_path, QStringLiteral("the new file could not replace the old one"), errno);
+    m_committed = true;
+    SyncFolder(QFileInfo(m_target).absolutePath());
+}
