@@ -241,7 +241,7 @@ int main(int argc, char* argv[]) {
                 "the load's one durable rewrite.\n");
     std::printf("%-12s %7s %8s | %9s %9s %9s %9s %9s | %9s %9s %9s %9s | %10s %10s %10s\n", "kind",
                 "records", "MB", "parse", "load", "inih", "QSettings", "read", "save", "format",
-                "dur.write", "inih/parse", "QSet/parse", "save/write");
+                "atomic", "dur.write", "inih/parse", "QSet/parse", "save/write");
 
     for (const Kind& kind : {alarms(), tasks(), appointments(), notes()}) {
         if (!wanted.isEmpty() && !wanted.contains(kind.name))

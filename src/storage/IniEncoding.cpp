@@ -3,6 +3,7 @@
 #include "storage/ByteScan.h"
 #include "storage/DataFileError.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -279,72 +280,10 @@ bool roundedFromShortest(const char* shortest, const char* end, char* digits, in
     return true;
 }
 
-} // namespace
-
-int FloatToIniChars(double value, char* text) {
-    const auto literal = [text](const char* word) {
-        const int n = int(std::strlen(word));
-        std::memcpy(text, word, size_t(n));
-        return n;
-    };
-    if (std::isnan(value))
-        return literal("NAN");
-    if (std::isinf(value))
-        return literal(value > 0 ? "INF" : "-INF");
-    if (value == 0)
-        return literal("0");
-    char digits[16];
-    int count = 0;
-    int exponent = 0;
-    // Most values written once already have at most 15 significant digits: their shortest exact
-    // form is then also their 15-digit rounding, and it is found fastest.
-    char shortest[40];
-    const auto shortestEnd = std::to_chars(shortest, shortest + sizeof shortest, value).ptr;
-    {
-        const char* end = shortestEnd;
-        int significant = 0;
-        bool leading = true;
-        bool plain = true;
-        for (const char* c = shortest; c < end; ++c) {
-            if (*c == 'e') {
-                plain = false;
-                break;
-            }
-            if (*c >= '0' && *c <= '9') {
-                if (*c != '0')
-                    leading = false;
-                if (!leading)
-                    ++significant;
-            }
-        }
-        const double magnitude = std::fabs(value);
-        if (plain && significant <= 15 && magnitude >= 0.00001 && magnitude < 1e15) {
-            // Fixed notation already, without trailing zeros after the point.
-            const int n = int(end - shortest);
-            std::memcpy(text, shortest, size_t(n));
-            return n;
-        }
-    }
-    // Below the normal range the shortest form is too coarse to round from.
-    if (std::fabs(value) < std::numeric_limits<double>::min() ||
-        !roundedFromShortest(shortest, shortestEnd, digits, count, exponent)) {
-        // 15 significant digits, correctly rounded: d.dddddddddddddde[+-]x. to_chars never
-        // looks at the C locale, which Qt sets from the user's environment.
-        char scientific[40] = {};
-        std::to_chars(scientific, scientific + sizeof scientific - 1, std::fabs(value),
-                      std::chars_format::scientific, 14);
-        count = 0;
-        const char* p = scientific;
-        for (; *p && *p != 'e'; ++p)
-            if (*p != '.')
-                digits[count++] = *p;
-        exponent = std::atoi(p + 1);
-        while (count > 1 && digits[count - 1] == '0')
-            --count;
-    }
-
+// The text of a 15-digit rounding: fixed notation from 0.00001 up to 10^15, else d.dddE[-]x.
+int fifteenDigitText(bool negative, const char* digits, int count, int exponent, char* text) {
     char* out = text;
-    if (value < 0)
+    if (negative)
         *out++ = '-';
     const auto put = [&out](const char* from, int n) {
         std::memcpy(out, from, size_t(n));
@@ -374,6 +313,128 @@ int FloatToIniChars(double value, char* text) {
         put(digits + exponent + 1, count - exponent - 1);
     }
     return int(out - text);
+}
+
+// The 15-digit rounding of a magnitude from 0.00001 up to 10^15 (where the files write fixed
+// notation: every date and time), straight from its exact binary value m / 2^shift: times
+// 10^k, with k chosen to give 15 digits, it is rounded to a whole number in 128-bit arithmetic,
+// exact ties to the even digit as printf rounds them. About a tenth of the work of finding the
+// shortest form first. False outside that range.
+bool fifteenDigitsExactly(double magnitude, char* digits, int& count, int& exponent) {
+    if (!(magnitude >= 0.00001 && magnitude < 1e15))
+        return false;
+    static constexpr quint64 powers[20] = {1ull,
+                                           10ull,
+                                           100ull,
+                                           1000ull,
+                                           10000ull,
+                                           100000ull,
+                                           1000000ull,
+                                           10000000ull,
+                                           100000000ull,
+                                           1000000000ull,
+                                           10000000000ull,
+                                           100000000000ull,
+                                           1000000000000ull,
+                                           10000000000000ull,
+                                           100000000000000ull,
+                                           1000000000000000ull,
+                                           10000000000000000ull,
+                                           100000000000000000ull,
+                                           1000000000000000000ull,
+                                           10000000000000000000ull};
+    // A normal double in this range: magnitude = m / 2^53 * 2^binaryExponent, m of 53 bits.
+    const auto bits = std::bit_cast<quint64>(magnitude);
+    const quint64 m = (bits & ((quint64(1) << 52) - 1)) | (quint64(1) << 52);
+    const int binaryExponent = int(bits >> 52) - 1022;
+    const int shift = 53 - binaryExponent; // from 3 (just under 10^15) to 69 (0.00001)
+    // The power of ten of the first digit: that of 2^(binaryExponent - 1), or one more.
+    int power = ((binaryExponent - 1) * 78913) >> 18;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int k = 14 - power;
+        if (k < 0 || k > 19)
+            return false;
+        const unsigned __int128 product = static_cast<unsigned __int128>(m) * powers[k];
+        unsigned __int128 whole = product >> shift;
+        const unsigned __int128 rest = product - (whole << shift);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        if (rest > half || (rest == half && (whole & 1)))
+            ++whole;
+        if (whole >= powers[15]) {
+            ++power;
+            continue;
+        }
+        if (whole < powers[14]) {
+            --power;
+            continue;
+        }
+        // Two digits at a time: seven, then eight.
+        static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324"
+                                        "25262728293031323334353637383940414243444546474849"
+                                        "50515253545556575859606162636465666768697071727374"
+                                        "75767778798081828384858687888990919293949596979899";
+        const auto n = quint64(whole);
+        auto high = quint32(n / 100000000);
+        auto low = quint32(n % 100000000);
+        for (int i = 13; i >= 7; i -= 2) {
+            std::memcpy(digits + i, pairs + 2 * (low % 100), 2);
+            low /= 100;
+        }
+        for (int i = 5; i >= 1; i -= 2) {
+            std::memcpy(digits + i, pairs + 2 * (high % 100), 2);
+            high /= 100;
+        }
+        digits[0] = char('0' + high);
+        count = 15;
+        while (count > 1 && digits[count - 1] == '0')
+            --count;
+        exponent = power;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int FloatToIniChars(double value, char* text) {
+    const auto literal = [text](const char* word) {
+        const int n = int(std::strlen(word));
+        std::memcpy(text, word, size_t(n));
+        return n;
+    };
+    if (std::isnan(value))
+        return literal("NAN");
+    if (std::isinf(value))
+        return literal(value > 0 ? "INF" : "-INF");
+    if (value == 0)
+        return literal("0");
+    char digits[16];
+    int count = 0;
+    int exponent = 0;
+    if (fifteenDigitsExactly(std::fabs(value), digits, count, exponent))
+        return fifteenDigitText(value < 0, digits, count, exponent, text);
+    // Outside the fixed range: from the shortest form that reads back as the value.
+    char shortest[40];
+    const auto shortestEnd = std::to_chars(shortest, shortest + sizeof shortest, value).ptr;
+    // Below the normal range the shortest form is too coarse to round from.
+    if (std::fabs(value) < std::numeric_limits<double>::min() ||
+        !roundedFromShortest(shortest, shortestEnd, digits, count, exponent)) {
+        // 15 significant digits, correctly rounded: d.dddddddddddddde[+-]x. to_chars never
+        // looks at the C locale, which Qt sets from the user's environment.
+        char scientific[40] = {};
+        std::to_chars(scientific, scientific + sizeof scientific - 1, std::fabs(value),
+                      std::chars_format::scientific, 14);
+        count = 0;
+        const char* p = scientific;
+        for (; *p && *p != 'e'; ++p)
+            if (*p != '.')
+                digits[count++] = *p;
+        exponent = std::atoi(p + 1);
+        while (count > 1 && digits[count - 1] == '0')
+            --count;
+    }
+
+    return fifteenDigitText(value < 0, digits, count, exponent, text);
 }
 
 QString FloatToIniText(double value) {

@@ -97,12 +97,6 @@ IniFileBuilder::IniFileBuilder(Output output) : m_output(std::move(output)) {}
 
 IniFileBuilder::~IniFileBuilder() = default;
 
-char* IniFileBuilder::room(qsizetype bytes) {
-    if (m_size + bytes > m_capacity)
-        grow(bytes);
-    return m_data.get() + m_size;
-}
-
 void IniFileBuilder::grow(qsizetype bytes) {
     if (m_output && m_size > 0) {
         m_output(QByteArrayView(m_data.get(), m_size));
@@ -117,10 +111,6 @@ void IniFileBuilder::grow(qsizetype bytes) {
         std::memcpy(data.get(), m_data.get(), std::size_t(m_size));
     m_data = std::move(data);
     m_capacity = capacity;
-}
-
-void IniFileBuilder::used(const char* end) {
-    m_size = end - m_data.get();
 }
 
 void IniFileBuilder::append(const char* text, qsizetype length) {

@@ -66,9 +66,15 @@ private:
     // Starts the section if it is not the current one, then writes "key=" and returns false for
     // an empty key (which writes nothing but the section).
     bool beginLine(const QString& section, const QString& key);
-    char* room(qsizetype bytes);
+    // A place for the given number of bytes at the end; used() then says where they ended.
+    // Inline: every key and value asks.
+    char* room(qsizetype bytes) {
+        if (m_size + bytes > m_capacity)
+            grow(bytes);
+        return m_data.get() + m_size;
+    }
+    void used(const char* end) { m_size = end - m_data.get(); }
     void grow(qsizetype bytes);
-    void used(const char* end);
     void append(QStringView text);
     void append(const char* text, qsizetype length);
     void endLine();

@@ -166,6 +166,13 @@ void TestValueEncodings::floatToIniText_data() {
     QTest::newRow("ten to the 15th") << 1e15 << "1E15";
     QTest::newRow("large") << 1.5e20 << "1.5E20";
     QTest::newRow("sixteen digits") << 1234567890123456.0 << "1.23456789012346E15";
+    // Exact ties at the sixteenth digit go to the even one.
+    QTest::newRow("tie, even below") << 123456789012344.5 << "123456789012344";
+    QTest::newRow("tie, even above") << 123456789012345.5 << "123456789012346";
+    QTest::newRow("rounds up to 10^15") << 999999999999999.9 << "1E15";
+    QTest::newRow("rounds up to a power of ten") << 9.9999999999999995e-5 << "0.0001";
+    QTest::newRow("below 0.0001") << 0.0000123456789012345678 << "0.0000123456789012346";
+    QTest::newRow("few digits below 0.0001") << 0.000025 << "0.000025";
 }
 
 void TestValueEncodings::floatToIniText() {
