@@ -7,8 +7,8 @@
 #include <optional>
 
 // Compares a file with bytes fed a block at a time as they are made, reading the file alongside:
-// neither side of a large file is ever held whole (a fresh page of memory every 4 KiB costs more
-// here than reading or formatting it).
+// neither side of a large file is ever held whole (a fresh page of memory every 4 KiB can cost
+// more than reading or formatting what goes in it).
 class FileContentCheck {
 public:
     explicit FileContentCheck(const QString& path);

@@ -17,8 +17,8 @@ class AtomicFileWriter;
 //
 // A builder for a file writes it atomically as it goes, a block at a time, and UpdateFile()
 // puts it in place; one with an output hands it each block. Either way a large file is never
-// held whole: a buffer of that size costs a fresh page of memory every 4 KiB, which takes
-// longer here than writing the file. A builder made with neither keeps everything (Bytes()).
+// held whole: a buffer of that size costs a fresh page of memory every 4 KiB, which can take
+// longer than writing the file. A builder made with neither keeps everything (Bytes()).
 class IniFileBuilder {
 public:
     using Output = std::function<void(QByteArrayView block)>;
