@@ -376,7 +376,7 @@ void TestIniFile32::builderWritesWhatTheEngineWrites() {
         QStringLiteral("line one of many\r\nline two of many\rthree\n")};
     for (int round = 0; round < 50; ++round) {
         auto engine = TIniFile32::FromText(QStringLiteral("/nonexistent/e.dat"), QString());
-        IniFileBuilder builder(QStringLiteral("/nonexistent/b.dat"));
+        IniFileBuilder builder;
         const int sections = random.bounded(1, 6);
         for (int s = 0; s < sections; ++s) {
             const QString section = QStringLiteral("Section%1").arg(s);
