@@ -104,14 +104,13 @@ std::vector<Entry<TNotes>> noteEntries(const TNoteList& list, TDateTime day) {
 // the last millisecond of the day before, not from midnight: a daily time equal to the moment's
 // moves to the next day, which would keep an item at 0:00 off every day (the Appointments page
 // lists such an item on its day, and so does the schedule).
-template <class Next>
-QList<TDateTime> occurrencesOn(quint8 type, TDateTime day, Next&& next) {
-    QList<TDateTime> found;
+template <class Next, class Found>
+void occurrencesOn(quint8 type, TDateTime day, Next&& next, Found&& found) {
     if (type != Hourly) {
         const TDateTime r = next(day - 1.0 / double(kMsecsPerDay));
         if (r != 0 && DateOf(r) == day)
-            found.append(r);
-        return found;
+            found(r);
+        return;
     }
     TDateTime previous = -1.0;
     for (int hour = 0; hour <= 24; ++hour) {
@@ -120,28 +119,32 @@ QList<TDateTime> occurrencesOn(quint8 type, TDateTime day, Next&& next) {
             continue;
         if (DateOf(r) != day)
             break;
-        found.append(r);
+        found(r);
         previous = r;
     }
-    return found;
 }
 
 // Appointments and alarms share the keys (time of day, then identifier) and the StartFrom rule.
 template <class T, class Next>
 std::vector<TimedEntry<T>> timedEntries(const ItemList<T>& list, TDateTime day, Next&& next) {
     std::vector<TimedEntry<T>> entries;
+    // Most items occur once at most; an hourly one grows the list by a day's worth.
+    entries.reserve(std::size_t(list.count()));
     for (int i = 0; i < list.count(); ++i) {
         const T& item = list.at(i);
         if (item.StartFrom > 0 && day < DateOf(item.StartFrom))
             continue;
+        const std::size_t before = entries.size();
         try {
-            const QList<TDateTime> moments =
-                occurrencesOn(item.Type, day, [&](TDateTime moment) { return next(item, moment); });
-            for (TDateTime moment : moments)
-                entries.push_back({timeKey(moment), &item, moment});
+            occurrencesOn(
+                item.Type, day, [&](TDateTime moment) { return next(item, moment); },
+                [&](TDateTime moment) {
+                    entries.push_back({timeKey(moment), &item, moment});
+                });
         } catch (const std::exception&) {
             // A schedule that cannot be worked out (an impossible date from a hand-edited file)
-            // leaves that one item out.
+            // leaves that one item out, whatever of it was found before.
+            entries.resize(before);
         }
     }
     std::stable_sort(entries.begin(), entries.end(),

@@ -44,7 +44,7 @@ public:
     void FillAll();
 
     // The lines put in when the view is filled, and each time the user scrolls near the end.
-    static constexpr int FirstLines = 300;
+    static constexpr int FirstLines = 100;
     static constexpr int LinesPerPart = 300;
 
 protected:
