@@ -31,7 +31,7 @@ public:
     // back, the window not shown yet) fills its document when it is next shown.
     void ShowSchedule(Builder build);
     void ShowSchedule(const DaySchedule& schedule);
-    // The whole day, composed to its end.
+    // The whole day, composed to its end (after ListsChanged, what was composed until then).
     const DaySchedule& Schedule() const;
 
     // An item of the lists the day is composed from changed or is about to go: the view
