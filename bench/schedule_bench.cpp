@@ -1,6 +1,7 @@
 // Times the day schedule on generated lists of 1 000 and 10 000 items of each kind: building one
-// day's schedule; the same plus the view's first screen laid out (what the Calendar page does
-// before it answers the next arrow key); the whole day filled into the view's document and laid
+// day's whole schedule; composing only the view's first lines, and those laid out in a document
+// (what the Home page does at start and the Calendar page before it answers the next arrow key);
+// the whole day filled into the view's document and laid
 // out (which the view does a part at a time between events); and "Dorvane98 --agenda" as a whole
 // program on the same lists saved as data files. Prints medians and maxima over consecutive days.
 //
@@ -12,6 +13,7 @@
 #include "appointments/AppointmentFile.h"
 #include "notes/NoteFile.h"
 #include "schedule/BuildDaySchedule.h"
+#include "schedule/DayScheduleComposer.h"
 #include "schedule/ScheduleDocument.h"
 #include "tasks/TaskFile.h"
 
@@ -83,6 +85,9 @@ struct Stopwatch {
     double cpu = 0;
 };
 
+// What the Home and Calendar views put into their documents first.
+constexpr int FirstLines = 100;
+
 QList<int> parseList(const QString& text) {
     QList<int> values;
     for (const QString& part : text.split(u',', Qt::SkipEmptyParts))
@@ -134,6 +139,7 @@ int main(int argc, char* argv[]) {
         const ScheduleLists lists{&tasks, &appointments, &alarms, &notes};
 
         Timing build;
+        Timing firstLines;
         Timing firstScreen;
         Timing page;
         qsizetype lines = 0;
@@ -144,24 +150,31 @@ int main(int argc, char* argv[]) {
             watch.stopInto(build);
             lines = std::max(lines, schedule.Lines().size());
 
-            // What the Calendar page does when a day is picked: build, then show the first
-            // lines at once (the rest follows a part at a time between events).
+            // What the Calendar page does when a day is picked: compose the first lines and
+            // show them at once (the rest follows a part at a time as the user scrolls), in a
+            // document of its own as the page's is when the day is first shown.
             watch = Stopwatch();
-            const DaySchedule again = BuildDaySchedule(lists, firstDay + day, {}, formats);
-            StartScheduleDocument(document, pictures);
-            AppendScheduleLines(document, again, 0, 300);
-            document.setTextWidth(800);
-            document.documentLayout()->documentSize();
-            watch.stopInto(firstScreen);
+            DayScheduleComposer composer(lists, firstDay + day, {}, formats);
+            composer.ComposeTo(FirstLines);
+            watch.stopInto(firstLines);
+            {
+                QTextDocument firstDocument;
+                StartScheduleDocument(firstDocument, pictures);
+                AppendScheduleLines(firstDocument, composer.Schedule(), 0, FirstLines);
+                firstDocument.setTextWidth(800);
+                firstDocument.documentLayout()->documentSize();
+                watch.stopInto(firstScreen);
+            }
 
             // The whole day in the document, laid out.
             watch = Stopwatch();
-            FillScheduleDocument(document, again, pictures);
+            FillScheduleDocument(document, schedule, pictures);
             document.documentLayout()->documentSize();
             watch.stopInto(page);
         }
         build.print(size, "build one day", lines);
-        firstScreen.print(size, "build and first screen");
+        firstLines.print(size, "compose first lines");
+        firstScreen.print(size, "first lines laid out");
         page.print(size, "whole day in the view");
 
         // The agenda as a program, on the same lists as data files.

@@ -23,7 +23,10 @@ ScheduleWatcher::ScheduleWatcher(OrganizerData& data, QObject* parent) : QObject
         ItemStoreSignals* store = data.Store(OrganizerData::Kind(kind));
         if (!store)
             continue;
-        const auto changed = [this] { m_changes.start(); };
+        const auto changed = [this] {
+            emit ListsChanged();
+            m_changes.start();
+        };
         connect(store, &ItemStoreSignals::RecordAdded, this, changed);
         connect(store, &ItemStoreSignals::RecordRemoved, this, changed);
         connect(store, &ItemStoreSignals::RecordChanged, this, changed);

@@ -17,6 +17,9 @@ public:
 
 signals:
     void ScheduleOutdated();
+    // Told at once, on every change: a schedule still being composed from the lists stops
+    // reading them before an item it holds may be gone.
+    void ListsChanged();
 
 private:
     void armDayTimer();

@@ -1,6 +1,8 @@
 // The day schedule's words, order and styles over small fixtures.
 #include "schedule_support.h"
 
+#include "schedule/DayScheduleComposer.h"
+
 #include <QTest>
 
 #include <functional>
@@ -34,6 +36,8 @@ private slots:
     void twelveHourTimes();
     void styles_data();
     void styles();
+    void composedAsFarAsAsked_data();
+    void composedAsFarAsAsked();
 };
 
 void TestDaySchedule::freeDay() {
@@ -421,6 +425,79 @@ void TestDaySchedule::styles() {
         }
     }
     QCOMPARE(names, 1);
+}
+
+void TestDaySchedule::composedAsFarAsAsked_data() {
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<ScheduleGroups>("shown");
+    const auto everyGroup = [](ScheduleFixture& f) {
+        f.add(Task(QStringLiteral("Report"), QStringLiteral("2026-03-05 17:00"), 1, 40));
+        TTask started = Task(QStringLiteral("Audit"), QStringLiteral("2026-03-06 12:00"));
+        started.EstDays = 1; // a day of work left: starts the day before it is due
+        f.add(started);
+        f.add(Task(QStringLiteral("Filing"), QStringLiteral("2026-03-05 09:00"), 3, 100));
+        f.add(Appointment(QStringLiteral("Dentist"), Once, QStringLiteral("09:30"), Day));
+        f.add(Appointment(QStringLiteral("Standup"), Daily, QStringLiteral("09:30")));
+        f.add(Alarm(QStringLiteral("Pills"), Daily, QStringLiteral("08:00")));
+        f.add(Note(QStringLiteral("Ideas"), QStringLiteral("2026-03-05 11:00")));
+        f.add(Note(QStringLiteral("Key"), QStringLiteral("2026-03-05 12:00"), 1));
+    };
+    QTest::newRow("every group") << Setup(everyGroup) << ScheduleGroups();
+    QTest::newRow("an hourly alarm between the others") << Setup([](ScheduleFixture& f) {
+        f.add(Task(QStringLiteral("Report"), QStringLiteral("2026-03-05 17:00")));
+        f.add(Alarm(QStringLiteral("Stretch"), Hourly, QStringLiteral("15")));
+        f.add(Alarm(QStringLiteral("Pills"), Daily, QStringLiteral("08:00")));
+        f.add(Note(QStringLiteral("Ideas"), QStringLiteral("2026-03-05 11:00")));
+    }) << ScheduleGroups();
+    QTest::newRow("a free day") << Setup([](ScheduleFixture& f) {
+        f.add(Task(QStringLiteral("Later"), QStringLiteral("2026-03-09 10:00")));
+    }) << ScheduleGroups();
+    QTest::newRow("all hidden") << Setup(everyGroup) << ScheduleGroups{false, false, false, false};
+    QTest::newRow("tasks and alarms hidden")
+        << Setup(everyGroup) << ScheduleGroups{false, true, false, true};
+    QTest::newRow("only the last group")
+        << Setup(everyGroup) << ScheduleGroups{false, false, false, true};
+    // Items whose schedule cannot be worked out, among the ones that can: found only when the
+    // composition reaches their group.
+    QTest::newRow("impossible dates mid-way") << Setup([](ScheduleFixture& f) {
+        f.add(Task(QStringLiteral("Report"), QStringLiteral("2026-03-05 17:00")));
+        f.add(Appointment(QStringLiteral("Early"), Daily, QStringLiteral("07:00")));
+        TAppointment bad = Appointment(QStringLiteral("Bad"), Once, QStringLiteral("09:00"), Day);
+        bad.Month = 2;
+        bad.Day = 31;
+        f.add(bad);
+        f.add(Appointment(QStringLiteral("Late"), Daily, QStringLiteral("18:00")));
+        f.add(Alarm(QStringLiteral("Bad"), Hourly, QStringLiteral("75")));
+        f.add(Alarm(QStringLiteral("Stretch"), Hourly, QStringLiteral("15")));
+    }) << ScheduleGroups();
+}
+
+void TestDaySchedule::composedAsFarAsAsked() {
+    QFETCH(Setup, setup);
+    QFETCH(ScheduleGroups, shown);
+    ScheduleFixture f;
+    setup(f);
+    const DaySchedule whole = f.build(Day, shown);
+    for (int part : {1, 2, 5, 1000}) {
+        DayScheduleComposer day(f.lists(), at(Day + QStringLiteral(" 12:00")), shown,
+                                TestFormats());
+        QVERIFY(day.Schedule().Lines().isEmpty());
+        qsizetype asked = 0;
+        while (!day.Done()) {
+            asked += part;
+            day.ComposeTo(asked);
+            const QList<ScheduleLine>& lines = day.Schedule().Lines();
+            // As far as asked and hardly further (a heading after a group is three lines), or
+            // the whole day.
+            QVERIFY2(lines.size() >= asked || day.Done(), qPrintable(QString::number(asked)));
+            QVERIFY2(lines.size() < asked + 3, qPrintable(QString::number(asked)));
+            // Every line composed so far is final: the whole day's line.
+            QVERIFY(lines.size() <= whole.Lines().size());
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                QCOMPARE(lines[i].Pieces, whole.Lines()[i].Pieces);
+        }
+        QCOMPARE(day.Schedule().Lines().size(), whole.Lines().size());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDaySchedule)

@@ -25,7 +25,8 @@ namespace {
 
 // A day with a task, an appointment, two alarms and a note, and a task on the next day.
 struct PagesFixture {
-    explicit PagesFixture(const QString& now = QStringLiteral("2026-03-05 10:00")) {
+    explicit PagesFixture(const QString& now = QStringLiteral("2026-03-05 10:00"),
+                          int hourlyMeetings = 0) {
         Clock::Set(at(now));
         ScheduleFixture f;
         TTask task =
@@ -42,6 +43,8 @@ struct PagesFixture {
         f.add(pills);
         f.add(Alarm(QStringLiteral("Call home"), Weekly, QStringLiteral("19:00"), "2026-03-05"));
         f.add(Note(QStringLiteral("Ideas"), QStringLiteral("2026-03-05 11:00")));
+        for (int n = 0; n < hourlyMeetings; ++n)
+            f.add(Appointment(QStringLiteral("Meeting %1").arg(n), Hourly, QString::number(n)));
         OrganizerData paths;
         paths.ReadSettings(Settings::Instance());
         f.save(paths);
@@ -92,6 +95,7 @@ private slots:
     void selectAllAndTheEndTakeTheWholeDay_data();
     void selectAllAndTheEndTakeTheWholeDay();
     void aPageInTheBackBuildsItsDayWhenShown();
+    void aChangeStopsTheCompositionUntilTheDayComesAnew();
 };
 
 void TestSchedulePages::homeShowsTodayWithItsPictures() {
@@ -337,6 +341,38 @@ void TestSchedulePages::aPageInTheBackBuildsItsDayWhenShown() {
     QVERIFY(!f.calendar->rvCalendar->HasMore());
     QVERIFY(f.calendar->rvCalendar->document()->toPlainText().contains(
         QStringLiteral("you entered a note named Ideas")));
+}
+
+void TestSchedulePages::aChangeStopsTheCompositionUntilTheDayComesAnew() {
+    // Forty hourly meetings: the day is composed only as far as the view shows it.
+    PagesFixture f(QStringLiteral("2026-03-05 10:00"), 40);
+    TScheduleView* view = f.home->rvHome;
+    QCOMPARE(view->document()->blockCount(), TScheduleView::FirstLines);
+    QVERIFY(view->HasMore());
+
+    // The last meeting goes before its lines are composed. Until the day is given anew, the
+    // view composes nothing more from the lists: the end of the day is not there to be had.
+    AppointmentStore& store = f.host->Data().AppointmentItems;
+    QCOMPARE(store.At(store.Count() - 1)->Name, QStringLiteral("Meeting 39"));
+    store.RemoveAt(store.Count() - 1);
+    view->FillAll();
+    QVERIFY(!view->HasMore());
+    QVERIFY(view->document()->blockCount() <= TScheduleView::FirstLines + 1);
+
+    // Then the day comes anew without it, and again only its first lines.
+    QTRY_VERIFY(view->HasMore());
+    QCOMPARE(view->document()->blockCount(), TScheduleView::FirstLines);
+    const QString day = f.homeText();
+    QVERIFY(day.contains(QStringLiteral("Meeting 38")));
+    QVERIFY(!day.contains(QStringLiteral("Meeting 39")));
+    view->FillAll();
+    QCOMPARE(view->document()->blockCount(), view->Schedule().Lines().size());
+
+    // The Calendar's day behaves the same once it is shown.
+    f.host->ShowPage(PageHost::Calendar);
+    QCOMPARE(f.calendar->rvCalendar->document()->blockCount(), TScheduleView::FirstLines);
+    QVERIFY(f.calendar->rvCalendar->HasMore());
+    QCOMPARE(f.calendarText(), day);
 }
 
 QTEST_MAIN(TestSchedulePages)

@@ -1,7 +1,7 @@
 #include "schedule/ui/TCalendarPage.h"
 
 #include "alarms/AlarmTexts.h"
-#include "schedule/BuildDaySchedule.h"
+#include "schedule/DayScheduleComposer.h"
 #include "schedule/ScheduleWatcher.h"
 #include "schedule/ui/TScheduleView.h"
 #include "shell/OrganizerData.h"
@@ -67,6 +67,7 @@ TCalendarPage::TCalendarPage(PageHost& host) : HostedPage(host, PageHost::Calend
     m_watcher = new ScheduleWatcher(host.Data(), this);
     connect(m_watcher, &ScheduleWatcher::ScheduleOutdated, this,
             &TCalendarPage::cldr97CalendarDateChange);
+    connect(m_watcher, &ScheduleWatcher::ListsChanged, rvCalendar, &TScheduleView::ListsChanged);
     cldr97CalendarDateChange();
 }
 
@@ -80,9 +81,10 @@ void TCalendarPage::cldr97CalendarDateChange() {
     shown.Alarms = cbCalShowAlarms->isChecked();
     shown.Appointments = cbCalShowAppoint->isChecked();
     shown.Notes = cbCalShowNotes->isChecked();
-    // Built when the page is first looked at, not behind the Home page at start.
+    // Composed when the page is first looked at (not behind the Home page at start), as far as
+    // it shows.
     rvCalendar->ShowSchedule(
         [lists = ScheduleListsOf(Host().Data()), day = FromQDate(date), shown, locale] {
-            return BuildDaySchedule(lists, day, shown, ScheduleFormats::Of(locale));
+            return DayScheduleComposer(lists, day, shown, ScheduleFormats::Of(locale));
         });
 }

@@ -1,6 +1,6 @@
 #include "schedule/ui/THomePage.h"
 
-#include "schedule/BuildDaySchedule.h"
+#include "schedule/DayScheduleComposer.h"
 #include "schedule/ScheduleWatcher.h"
 #include "schedule/ui/TScheduleView.h"
 #include "shell/OrganizerData.h"
@@ -17,13 +17,14 @@ THomePage::THomePage(PageHost& host) : HostedPage(host, PageHost::Home) {
 
     m_watcher = new ScheduleWatcher(host.Data(), this);
     connect(m_watcher, &ScheduleWatcher::ScheduleOutdated, this, &THomePage::ShowHomeSchedule);
+    connect(m_watcher, &ScheduleWatcher::ListsChanged, rvHome, &TScheduleView::ListsChanged);
     ShowHomeSchedule();
 }
 
 void THomePage::ShowHomeSchedule() {
-    // Built when the view is shown: at start, once the window is.
+    // Composed when the view is shown (at start, once the window is), as far as it shows.
     rvHome->ShowSchedule([lists = ScheduleListsOf(Host().Data()), day = DateOf(Clock::Now())] {
-        return BuildDaySchedule(lists, day, ScheduleGroups(),
-                                ScheduleFormats::Of(QLocale::system()));
+        return DayScheduleComposer(lists, day, ScheduleGroups(),
+                                   ScheduleFormats::Of(QLocale::system()));
     });
 }

@@ -43,23 +43,32 @@ void TScheduleView::ShowSchedule(Builder build) {
 }
 
 void TScheduleView::ShowSchedule(const DaySchedule& schedule) {
-    ShowSchedule([schedule] { return schedule; });
+    ShowSchedule([schedule] { return DayScheduleComposer(schedule); });
 }
 
 const DaySchedule& TScheduleView::Schedule() const {
-    build();
-    return m_schedule;
+    DayScheduleComposer& day = composer();
+    day.ComposeAll();
+    return day.Schedule();
 }
 
 bool TScheduleView::HasMore() const {
-    return m_fillDue ? !Schedule().Lines().isEmpty() : m_filled < m_schedule.Lines().size();
+    DayScheduleComposer& day = composer();
+    // One more line composed tells whether there is one.
+    day.ComposeTo(m_filled + 1);
+    return m_filled < day.Schedule().Lines().size();
 }
 
-void TScheduleView::build() const {
+void TScheduleView::ListsChanged() {
+    // A composer not made yet reads the lists as they are when it is.
     if (!m_build)
-        return;
-    const Builder build = std::exchange(m_build, nullptr);
-    m_schedule = build();
+        m_day.Freeze();
+}
+
+DayScheduleComposer& TScheduleView::composer() const {
+    if (m_build)
+        m_day = std::exchange(m_build, nullptr)();
+    return m_day;
 }
 
 void TScheduleView::showEvent(QShowEvent* event) {
@@ -70,7 +79,7 @@ void TScheduleView::showEvent(QShowEvent* event) {
 
 void TScheduleView::fill() {
     m_fillDue = false;
-    build();
+    composer();
     // Filled out of sight and drawn once.
     setUpdatesEnabled(false);
     StartScheduleDocument(*document(), ScheduleArtwork::Pictures());
@@ -86,7 +95,8 @@ void TScheduleView::fill() {
 void TScheduleView::FillAll() {
     if (m_fillDue)
         fill();
-    append(m_schedule.Lines().size());
+    m_day.ComposeAll();
+    append(m_day.Schedule().Lines().size());
 }
 
 void TScheduleView::fillNearView() {
@@ -100,11 +110,12 @@ void TScheduleView::fillNearView() {
 }
 
 void TScheduleView::append(qsizetype to) {
-    to = std::min(to, m_schedule.Lines().size());
+    m_day.ComposeTo(to);
+    to = std::min(to, m_day.Schedule().Lines().size());
     if (to <= m_filled)
         return;
     m_appending = true;
-    AppendScheduleLines(*document(), m_schedule, m_filled, to);
+    AppendScheduleLines(*document(), m_day.Schedule(), m_filled, to);
     m_filled = to;
     m_appending = false;
 }
