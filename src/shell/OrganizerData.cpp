@@ -194,6 +194,14 @@ QStringList OrganizerData::SaveChanged() {
     return errors;
 }
 
+void OrganizerData::LeaveRecordsToTheSystem() {
+    // Never freed, on purpose: see the declaration.
+    static_cast<void>(new TTaskList(std::move(TaskList)));
+    static_cast<void>(new TAppointmentList(std::move(AppointmentList)));
+    static_cast<void>(new TNoteList(std::move(NoteList)));
+    static_cast<void>(new TAlarmList(std::move(AlarmList)));
+}
+
 bool OrganizerData::HasChanges(Kind kind) const {
     return StateOfFile(kind) == Changed;
 }

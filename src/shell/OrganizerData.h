@@ -55,6 +55,11 @@ public:
     // The same for the files whose content changed (HasChanges); from the others only the
     // load's mark is cut off.
     QStringList SaveChanged();
+    // For the very end of the process, after the last save: the records are handed to the
+    // system, which takes the process's memory back at once, instead of being freed one by one
+    // (most of the exit with tens of thousands of them). The lists are empty afterwards, so
+    // nothing may be saved from them any more.
+    void LeaveRecordsToTheSystem();
     // What the file holds against what a save of the kind would write: the same bytes, the same
     // with the mark its load left ("FlushCache") at the end, or anything else. A partly read
     // file always counts as changed, so that its save keeps the original beside it.

@@ -73,5 +73,6 @@ int RunDorvane(int argc, char* argv[]) {
     }
     // However the loop ended, the data files are saved and a failure gives exit code 1.
     frmMain.EndRun();
+    frmMain.LeaveRecordsToTheSystem();
     return frmMain.ExitCode();
 }

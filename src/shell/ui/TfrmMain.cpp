@@ -448,6 +448,12 @@ void TfrmMain::EndRun() {
     finishRun(false);
 }
 
+void TfrmMain::LeaveRecordsToTheSystem() {
+    // Only once everything is saved: finishRun saves once and never again.
+    if (m_frmDorvane && m_finished)
+        m_frmDorvane->Data().LeaveRecordsToTheSystem();
+}
+
 void TfrmMain::terminate(bool interactive) {
     if (m_terminating)
         return;

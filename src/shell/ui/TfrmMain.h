@@ -51,6 +51,8 @@ public:
     // The program body's step after the message loop: whatever ended the loop, every data file
     // that changed is saved (once) and failures are reported on stderr.
     void EndRun();
+    // After EndRun, as the process ends: see OrganizerData::LeaveRecordsToTheSystem.
+    void LeaveRecordsToTheSystem();
     // A session manager's save point (commitDataRequest), which may or may not be a logout:
     // every data file that changed is saved and the organizer keeps running.
     void SessionSavePoint();
