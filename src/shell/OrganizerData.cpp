@@ -19,8 +19,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <array>
+#include <atomic>
 #include <exception>
 #include <functional>
+#include <future>
 #include <optional>
 #include <unistd.h>
 #include <utility>
@@ -119,44 +122,104 @@ ItemStoreSignals* OrganizerData::Store(Kind kind) {
     return nullptr;
 }
 
-QStringList OrganizerData::LoadAll() {
+namespace {
+
+struct LoadStep {
+    OrganizerData::Kind kind;
+    void (OrganizerData::*load)();
+    const char* what;
+};
+
+constexpr LoadStep kLoadSteps[] = {
+    {OrganizerData::Tasks, &OrganizerData::LoadTasks, "tasks"},
+    {OrganizerData::Appointments, &OrganizerData::LoadAppointments, "appointments"},
+    {OrganizerData::Notes, &OrganizerData::LoadNotes, "notes"},
+    {OrganizerData::Alarms, &OrganizerData::LoadAlarms, "alarms"},
+    {OrganizerData::News, &OrganizerData::LoadNews, "news sites"},
+};
+constexpr std::size_t kLoadStepCount = std::size(kLoadSteps);
+
+} // namespace
+
+// The files are independent of each other and each load fills only its own list, so they load
+// side by side: a thread of their own takes them one after the other from the start, and the
+// caller of LoadAll() takes the next one not yet begun until none is left. With tens of
+// thousands of items most of a load is the processor parsing and the kernel handing out fresh
+// memory, which then overlaps the building of the windows and uses a second core.
+class OrganizerData::Loading {
+public:
+    explicit Loading(OrganizerData& data) : m_data(data) {
+        // Should no thread be had, the caller of LoadAll() does it all.
+        m_thread = std::async(std::launch::async | std::launch::deferred, [this] { run(); });
+    }
+    ~Loading() {
+        if (m_thread.valid())
+            m_thread.wait();
+    }
+
+    QStringList Finish() {
+        run();
+        m_thread.get();
+        QStringList errors;
+        for (const QString& error : m_errors)
+            if (!error.isEmpty())
+                errors << error;
+        return errors;
+    }
+
+private:
+    void run() {
+        for (std::size_t step; (step = m_next.fetch_add(1)) < kLoadStepCount;)
+            m_errors[step] = m_data.loadStep(step);
+    }
+
+    OrganizerData& m_data;
+    std::atomic<std::size_t> m_next{0};
+    std::array<QString, kLoadStepCount> m_errors; // in the order of the steps, as a user reads
+    std::future<void> m_thread;
+};
+
+OrganizerData::OrganizerData() = default;
+OrganizerData::~OrganizerData() = default;
+
+void OrganizerData::StartLoading() {
+    if (m_loading)
+        return;
     // What saves killed half-way in an earlier run left beside the files goes first.
     RemoveSaveLeftovers(
         {TaskFilePath, AppointmentFilePath, NoteFilePath, AlarmFilePath, NewsFilePath});
-    struct Step {
-        Kind kind;
-        void (OrganizerData::*load)();
-        const char* what;
-    };
-    static constexpr Step steps[] = {
-        {Tasks, &OrganizerData::LoadTasks, "tasks"},
-        {Appointments, &OrganizerData::LoadAppointments, "appointments"},
-        {Notes, &OrganizerData::LoadNotes, "notes"},
-        {Alarms, &OrganizerData::LoadAlarms, "alarms"},
-        {News, &OrganizerData::LoadNews, "news sites"},
-    };
-    QStringList errors;
-    for (const Step& step : steps) {
-        // Whatever shows the list lets go of its records before they are freed.
-        ItemStoreSignals* store = Store(step.kind);
-        if (store)
+    // Whatever shows a list lets go of its records before they are freed, and hears of the new
+    // ones once every file is in: a view that shows several kinds never sees half a load.
+    for (const LoadStep& step : kLoadSteps)
+        if (ItemStoreSignals* store = Store(step.kind))
             store->BeginReset();
-        try {
-            (this->*step.load)();
-        } catch (const FileTooLargeError& error) {
-            errors << QStringLiteral("%1 No %2 are saved to it either, so that none is lost.")
-                          .arg(error.text(), QLatin1String(step.what));
-        } catch (const std::exception& error) {
-            errors << QStringLiteral(
-                          "%1 The %2 read so far are kept; before the file is next "
-                          "saved, it is kept beside it as \"%3.unreadable-<date-time>\".")
-                          .arg(TextOf(error), QLatin1String(step.what),
-                               QFileInfo(FilePath(step.kind)).fileName());
-        }
-        if (store)
+    m_loading = std::make_unique<Loading>(*this);
+}
+
+QStringList OrganizerData::LoadAll() {
+    StartLoading();
+    const std::unique_ptr<Loading> loading = std::move(m_loading);
+    const QStringList errors = loading->Finish();
+    for (const LoadStep& step : kLoadSteps)
+        if (ItemStoreSignals* store = Store(step.kind))
             store->EndReset();
-    }
     return errors;
+}
+
+QString OrganizerData::loadStep(std::size_t index) {
+    const LoadStep& step = kLoadSteps[index];
+    try {
+        (this->*step.load)();
+    } catch (const FileTooLargeError& error) {
+        return QStringLiteral("%1 No %2 are saved to it either, so that none is lost.")
+            .arg(error.text(), QLatin1String(step.what));
+    } catch (const std::exception& error) {
+        return QStringLiteral("%1 The %2 read so far are kept; before the file is next saved, it "
+                              "is kept beside it as \"%3.unreadable-<date-time>\".")
+            .arg(TextOf(error), QLatin1String(step.what),
+                 QFileInfo(FilePath(step.kind)).fileName());
+    }
+    return {};
 }
 
 QStringList OrganizerData::SaveAll() {

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class PreferenceStore;
 class Settings;
 
@@ -47,8 +49,12 @@ public:
 
     // Loads every file in the start-up order: Tasks, Appointments, Notes, Alarms, News. Never
     // raises: returns one text per file that failed, for the caller to show once. Each store
-    // announces its list as loaded anew.
+    // announces its list as loaded anew, once every file is in.
     QStringList LoadAll();
+    // Starts that load on a thread of its own, so that the caller can build its windows
+    // meanwhile; LoadAll() then loads what is left alongside it and waits for the rest. Until
+    // LoadAll() returns, nothing may read or change the lists.
+    void StartLoading();
     // Saves every file in the shut-down order: Tasks, Appointments, Alarms, Notes, News. Tries
     // every file; returns one text per file that failed.
     QStringList SaveAll();
@@ -108,7 +114,16 @@ public:
     // The store of a kind (nullptr for News, which has none).
     ItemStoreSignals* Store(Kind kind);
 
+    OrganizerData();
+    ~OrganizerData();
+    OrganizerData(const OrganizerData&) = delete;
+    OrganizerData& operator=(const OrganizerData&) = delete;
+
 private:
+    class Loading;
+    // One file's load; the text for the user if it failed.
+    QString loadStep(std::size_t step);
+
     template <class LoadFn>
     void load(Kind kind, LoadFn&& loadFile);
     template <class SaveFn>
@@ -116,4 +131,6 @@ private:
 
     bool m_partlyRead[KindCount] = {};
     quint64 m_saves[KindCount] = {};
+    // Last: a load under way ends before the lists it fills go.
+    std::unique_ptr<Loading> m_loading;
 };

@@ -85,6 +85,8 @@ private slots:
     void readingSettingsWritesNothing();
     void loadsAndSavesEveryFile();
     void loadsInStartUpOrderEvenAfterAFailure();
+    void everyListIsInBeforeAnyStoreTellsOfIt_data();
+    void everyListIsInBeforeAnyStoreTellsOfIt();
     void savesInShutDownOrder_data();
     void savesInShutDownOrder();
     void triesEverySaveAndReportsEachFailure();
@@ -259,6 +261,53 @@ void TestOrganizerData::loadsInStartUpOrderEvenAfterAFailure() {
         QVERIFY2(errors[i].contains(order[i]), qPrintable(errors[i]));
     for (int k = 0; k < OrganizerData::KindCount; ++k)
         QVERIFY(data.IsPartlyRead(Kind(k)));
+}
+
+// The files load side by side; a view that shows several kinds (the day's schedule) refills
+// when its store says its list is in, so every list must be in by then, and every view must
+// have let go of its records before any list is emptied.
+void TestOrganizerData::everyListIsInBeforeAnyStoreTellsOfIt_data() {
+    QTest::addColumn<bool>("startedEarly");
+    QTest::newRow("LoadAll alone") << false;
+    QTest::newRow("started while the window is built") << true;
+}
+
+void TestOrganizerData::everyListIsInBeforeAnyStoreTellsOfIt() {
+    QFETCH(bool, startedEarly);
+    TestEnvironment env;
+    {
+        OrganizerData data;
+        UseDataFolder(data, env);
+        FillOneOfEach(data);
+        QCOMPARE(data.SaveAll(), QStringList());
+    }
+    OrganizerData data;
+    UseDataFolder(data, env);
+    QStringList heard;
+    const auto counts = [&data] {
+        QString text;
+        for (int k = 0; k < OrganizerData::KindCount; ++k)
+            text += QString::number(RecordCount(data, Kind(k)));
+        return text;
+    };
+    for (int k = 0; k < OrganizerData::News; ++k) {
+        ItemStoreSignals* store = data.Store(Kind(k));
+        connect(store, &ItemStoreSignals::ListAboutToBeReset, this,
+                [&heard, k] { heard << QStringLiteral("about to reset %1").arg(k); });
+        connect(store, &ItemStoreSignals::ListReset, this, [&heard, &counts, k] {
+            heard << QStringLiteral("reset %1 with %2").arg(k).arg(counts());
+        });
+    }
+    if (startedEarly) {
+        data.StartLoading();
+        QCOMPARE(heard.size(), 4);
+    }
+    QCOMPARE(data.LoadAll(), QStringList());
+    QCOMPARE(heard, QStringList({"about to reset 0", "about to reset 1", "about to reset 2",
+                                 "about to reset 3", "reset 0 with 11111", "reset 1 with 11111",
+                                 "reset 2 with 11111", "reset 3 with 11111"}));
+    QCOMPARE(data.TaskList.at(0).Name, QStringLiteral("task"));
+    QCOMPARE(data.AlarmList.at(0).Name, QStringLiteral("alarm"));
 }
 
 void TestOrganizerData::savesInShutDownOrder_data() {

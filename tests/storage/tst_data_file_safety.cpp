@@ -8,6 +8,7 @@
 #include "notes/NoteFile.h"
 #include "shell/OrganizerData.h"
 #include "storage/Clock.h"
+#include "storage/DataFileBytes.h"
 #include "storage/DataFileError.h"
 #include "tasks/TaskFile.h"
 
@@ -102,6 +103,8 @@ private slots:
     void recordsThatCannotBeTakenInAreKeptAndTold_data();
     void recordsThatCannotBeTakenInAreKeptAndTold();
     void tooLargeFileIsRefusedAndNeverRewritten();
+    void largeFilesAreReadWhole_data();
+    void largeFilesAreReadWhole();
     void startUpRemovesLeftoverTemporaryFiles();
     void savesKilledMidwayLeaveNothingAfterTheNextStart();
     void savesThroughASymbolicLink_data();
@@ -382,6 +385,38 @@ void TestDataFileSafety::tooLargeFileIsRefusedAndNeverRewritten() {
     QCOMPARE(FilesIn(env.dataFolder(), QStringLiteral("Notes.dat?*")), QStringList());
     QVERIFY(QFileInfo::exists(data.AlarmFilePath)); // the other kinds were saved
     QVERIFY(QFile::remove(path));
+}
+
+// Files of a few megabytes are read into a buffer sized in whole huge pages: every byte must
+// still come back where it was, at the sizes around a huge page and the buffer's bookkeeping.
+void TestDataFileSafety::largeFilesAreReadWhole_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("byteOrderMark");
+    constexpr qint64 huge = qint64(2) << 20;
+    QTest::newRow("a byte under a huge page") << huge - 1 << false;
+    QTest::newRow("one huge page") << huge << false;
+    QTest::newRow("a byte over") << huge + 1 << false;
+    QTest::newRow("two huge pages less the bookkeeping") << 2 * huge - 256 << false;
+    QTest::newRow("a byte more than fits") << 2 * huge - 255 << false;
+    QTest::newRow("six megabytes and a bit") << 3 * huge + 3 << false;
+    QTest::newRow("byte order mark") << huge + 1 << true;
+}
+
+void TestDataFileSafety::largeFilesAreReadWhole() {
+    QFETCH(qint64, size);
+    QFETCH(bool, byteOrderMark);
+    TestEnvironment env;
+    QByteArray text;
+    for (int line = 0; text.size() < size; ++line)
+        text += "Key" + QByteArray::number(line) + "=value " + QByteArray::number(line) + "\r\n";
+    text.truncate(size);
+    const QString path = env.path(QStringLiteral("Large.dat"));
+    TestEnvironment::writeFile(path, byteOrderMark ? "\xEF\xBB\xBF" + text : text);
+
+    const DataFileBytes file = ReadDataFile(path);
+    QCOMPARE(file.utf8.size(), text.size());
+    QVERIFY(file.utf8 == text);
+    QVERIFY(!file.cutAtNul && !file.notAllUtf8);
 }
 
 void TestDataFileSafety::startUpRemovesLeftoverTemporaryFiles() {

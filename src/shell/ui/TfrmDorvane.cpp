@@ -94,6 +94,10 @@ QAction* menuItem(QMenu* menu, const char* name, const QString& caption) {
 
 TfrmDorvane::TfrmDorvane(PreferenceStore& store, QWidget* parent)
     : QMainWindow(parent), m_store(store) {
+    // The data files load while the window is built; nothing below reads the lists before
+    // LoadAll().
+    m_data.ReadSettings(Settings::Instance());
+    m_data.StartLoading();
     setObjectName(QStringLiteral("frmDorvane"));
     setWindowTitle(QStringLiteral("Dorvane 98"));
     setWindowIcon(Artwork::ProgramIcon());
@@ -122,7 +126,7 @@ TfrmDorvane::TfrmDorvane(PreferenceStore& store, QWidget* parent)
 
     // 16. The data files, in the start-up order. A file that fails keeps what was read and is
     // protected from being overwritten (OrganizerData); the user hears of every failure once.
-    m_data.ReadSettings(Settings::Instance());
+    // They began to load when the window began (above).
     m_loadErrors = m_data.LoadAll();
     if (!m_loadErrors.isEmpty())
         ShowInfoBox(ApplicationTitle(), m_loadErrors.join(QStringLiteral("\n\n")));
