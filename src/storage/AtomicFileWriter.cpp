@@ -50,6 +50,7 @@ AtomicFileWriter::AtomicFileWriter(const QString& path)
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
+    m_writer.reset(); // a save given up: its writer thread stops before the file goes
     // The file stays open until it has its final name: a start-up that looks for what killed
     // saves left behind never sees it closed under its temporary name.
     if (!m_committed)
@@ -58,6 +59,28 @@ AtomicFileWriter::~AtomicFileWriter() {
 }
 
 void AtomicFileWriter::Write(QByteArrayView bytes) {
+    if (m_writer)
+        m_writer->Wait();
+    writeNow(bytes);
+}
+
+FileBlock AtomicFileWriter::WriteLater(FileBlock full, qsizetype room) {
+    if (!m_writer)
+        m_writer =
+            std::make_unique<BlockWriterThread>([this](QByteArrayView bytes) { writeNow(bytes); });
+    return m_writer->Hand(std::move(full), room);
+}
+
+void AtomicFileWriter::WriteLast(FileBlock last) {
+    if (m_writer) {
+        m_writer->HandLast(std::move(last));
+        return;
+    }
+    writeNow(QByteArrayView(last.data.get(), last.size));
+    FileBlock::GiveBack(std::move(last));
+}
+
+void AtomicFileWriter::writeNow(QByteArrayView bytes) {
     const char* data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -75,6 +98,10 @@ void AtomicFileWriter::Write(QByteArrayView bytes) {
 }
 
 void AtomicFileWriter::Commit() {
+    if (m_writer) {
+        m_writer->Wait();
+        m_writer.reset();
+    }
     if (::fdatasync(m_fd) != 0)
         fail(m_path, QStringLiteral("the data could not be synced to the disk"), errno);
     if (::rename(m_temporaryName.constData(), QFile::encodeName(m_target).constData()) != 0)

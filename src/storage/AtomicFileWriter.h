@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/BlockWriterThread.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -13,6 +15,9 @@
 // A path that is a symbolic link is saved through to the file it points to, and the link stays.
 // A file the user made read-only is not replaced (the constructor raises). A replaced file keeps
 // its permissions.
+//
+// A large file can be written a block at a time on a writer thread while the caller makes the
+// next block (WriteLater); a failure there is raised by a later call, by Commit() at the latest.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const QString& path);
@@ -20,13 +25,23 @@ public:
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
+    // Writes now, on the calling thread, after any blocks handed to WriteLater().
     void Write(QByteArrayView bytes);
+    // Queues full to be written on the writer thread (started by the first block) and returns an
+    // empty block of at least room bytes to fill next.
+    FileBlock WriteLater(FileBlock full, qsizetype room);
+    // The last block: queued behind the others, or written now where there is no writer thread
+    // (a file that fits in one block starts none). Its memory is kept for the next save.
+    void WriteLast(FileBlock last);
     void Commit();
 
 private:
+    void writeNow(QByteArrayView bytes);
+
     QString m_path;   // as given, for messages
     QString m_target; // the file the links lead to
     QByteArray m_temporaryName;
     int m_fd = -1;
     bool m_committed = false;
+    std::unique_ptr<BlockWriterThread> m_writer; // last: stopped before the file is closed
 };
