@@ -15,6 +15,8 @@
 
 namespace {
 
+const QString kSyncFailed = QStringLiteral("the data could not be synced to the disk");
+
 [[noreturn]] void fail(const QString& path, const QString& what, int error) {
     throw DataFileError(QStringLiteral("Cannot write %1: %2 (%3).")
                             .arg(QDir::toNativeSeparators(path), what,
@@ -50,7 +52,9 @@ AtomicFileWriter::AtomicFileWriter(const QString& path)
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
-    m_writer.reset(); // a save given up: its writer thread stops before the file goes
+    // A save given up: its threads stop before the file goes.
+    m_writer.reset();
+    m_syncer.reset();
     // The file stays open until it has its final name: a start-up that looks for what killed
     // saves left behind never sees it closed under its temporary name.
     if (!m_committed)
@@ -66,8 +70,16 @@ void AtomicFileWriter::Write(QByteArrayView bytes) {
 
 FileBlock AtomicFileWriter::WriteLater(FileBlock full, qsizetype room) {
     if (!m_writer)
-        m_writer =
-            std::make_unique<BlockWriterThread>([this](QByteArrayView bytes) { writeNow(bytes); });
+        m_writer = std::make_unique<BlockWriterThread>([this](QByteArrayView bytes) {
+            writeNow(bytes);
+            m_queuedBytesWritten += bytes.size();
+            if (m_syncer) {
+                m_syncer->Written(m_queuedBytesWritten);
+                if (const int error = m_syncer->Failure())
+                    fail(m_path, kSyncFailed, error);
+            } else if (m_queuedBytesWritten >= DataSyncThread::kStep)
+                m_syncer = std::make_unique<DataSyncThread>(m_fd);
+        });
     return m_writer->Hand(std::move(full), room);
 }
 
@@ -102,8 +114,12 @@ void AtomicFileWriter::Commit() {
         m_writer->Wait();
         m_writer.reset();
     }
-    if (::fdatasync(m_fd) != 0)
-        fail(m_path, QStringLiteral("the data could not be synced to the disk"), errno);
+    // The data synced so far needs no second trip to the disk: this sync, under way at the same
+    // time as the one of the syncer, does the rest.
+    const int syncError = ::fdatasync(m_fd) == 0 ? 0 : errno;
+    const int earlierSyncError = m_syncer ? m_syncer->Stop() : 0;
+    if (syncError != 0 || earlierSyncError != 0)
+        fail(m_path, kSyncFailed, syncError != 0 ? syncError : earlierSyncError);
     if (::rename(m_temporaryName.constData(), QFile::encodeName(m_target).constData()) != 0)
         fail(m_path, QStringLiteral("the new file could not replace the old one"), errno);
     m_committed = true;

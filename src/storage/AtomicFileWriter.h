@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/BlockWriterThread.h"
+#include "storage/DataSyncThread.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -17,7 +18,8 @@
 // its permissions.
 //
 // A large file can be written a block at a time on a writer thread while the caller makes the
-// next block (WriteLater); a failure there is raised by a later call, by Commit() at the latest.
+// next block (WriteLater), its data synced to the disk on another as it grows; a failure there is
+// raised by a later call, by Commit() at the latest.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const QString& path);
@@ -43,5 +45,8 @@ private:
     QByteArray m_temporaryName;
     int m_fd = -1;
     bool m_committed = false;
-    std::unique_ptr<BlockWriterThread> m_writer; // last: stopped before the file is closed
+    qint64 m_queuedBytesWritten = 0; // by the writer thread
+    // Both stopped before the file is closed.
+    std::unique_ptr<DataSyncThread> m_syncer;
+    std::unique_ptr<BlockWriterThread> m_writer;
 };

@@ -6,10 +6,11 @@
 
 namespace {
 
-// Blocks of FileBlock::kSize that saves gave back: as many as one save holds at most, so that
-// the next save touches no new memory.
+// Blocks of FileBlock::kSize that saves gave back: as many as one save holds at most (the one
+// being filled, those queued and the one being written), so that the next save touches no new
+// memory.
 struct BlockPool {
-    static constexpr std::size_t kKept = 5;
+    static constexpr std::size_t kKept = 4;
     std::mutex mutex;
     std::vector<std::unique_ptr<char[]>> blocks;
 };

@@ -80,8 +80,9 @@ Q_ALWAYS_INLINE void copyAsciiRun(QStringView text, qsizetype& i, char*& p) {
 
 namespace {
 
-// What a builder with an output holds at a time: the same memory serves the whole file.
-constexpr qsizetype kBlockSize = FileBlock::kSize;
+// What a builder with an output holds at a time: large enough that the calls are few, small
+// enough that the same memory serves the whole file. (A builder for a file fills FileBlocks.)
+constexpr qsizetype kBlockSize = 64 * 1024;
 
 } // namespace
 
