@@ -115,7 +115,9 @@ void AtomicFileWriter::Commit() {
         m_writer.reset();
     }
     // The data synced so far needs no second trip to the disk: this sync, under way at the same
-    // time as the one of the syncer, does the rest.
+    // time as the one of the syncer (which starts no other), does the rest.
+    if (m_syncer)
+        m_syncer->Halt();
     const int syncError = ::fdatasync(m_fd) == 0 ? 0 : errno;
     const int earlierSyncError = m_syncer ? m_syncer->Stop() : 0;
     if (syncError != 0 || earlierSyncError != 0)

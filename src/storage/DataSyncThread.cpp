@@ -21,12 +21,16 @@ int DataSyncThread::Failure() {
     return m_error;
 }
 
-int DataSyncThread::Stop() {
+void DataSyncThread::Halt() {
     {
         const std::lock_guard lock(m_mutex);
         m_stop = true;
     }
     m_changed.notify_all();
+}
+
+int DataSyncThread::Stop() {
+    Halt();
     if (m_thread.joinable())
         m_thread.join();
     return m_error;

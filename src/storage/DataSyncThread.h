@@ -23,7 +23,10 @@ public:
     void Written(qint64 bytes);
     // The errno of a failed sync so far, or 0.
     int Failure();
-    // Returns once the sync under way (if any) is done: the errno of a failed sync, or 0.
+    // Starts no more syncs; returns at once.
+    void Halt();
+    // Halts, and returns once the sync under way (if any) is done: the errno of a failed sync,
+    // or 0.
     int Stop();
 
 private:
