@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -69,18 +70,41 @@ void AtomicFileWriter::Write(QByteArrayView bytes) {
 }
 
 FileBlock AtomicFileWriter::WriteLater(FileBlock full, qsizetype room) {
-    if (!m_writer)
-        m_writer = std::make_unique<BlockWriterThread>([this](QByteArrayView bytes) {
-            writeNow(bytes);
-            m_queuedBytesWritten += bytes.size();
-            if (m_syncer) {
-                m_syncer->Written(m_queuedBytesWritten);
-                if (const int error = m_syncer->Failure())
-                    fail(m_path, kSyncFailed, error);
-            } else if (m_queuedBytesWritten >= DataSyncThread::kStep)
-                m_syncer = std::make_unique<DataSyncThread>(m_fd);
-        });
+    if (!m_writer) {
+        try {
+            m_writer = std::make_unique<BlockWriterThread>([this](QByteArrayView bytes) {
+                writeNow(bytes);
+                m_queuedBytesWritten += bytes.size();
+                noteWritten();
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had (a process at its limit): the block is written here.
+            writeNow(QByteArrayView(full.data.get(), full.size));
+            if (full.capacity < room) {
+                FileBlock::GiveBack(std::move(full));
+                return FileBlock::Take(room);
+            }
+            full.size = 0;
+            return full;
+        }
+    }
     return m_writer->Hand(std::move(full), room);
+}
+
+void AtomicFileWriter::noteWritten() {
+    if (m_syncer) {
+        m_syncer->Written(m_queuedBytesWritten);
+        if (const int error = m_syncer->Failure())
+            fail(m_path, kSyncFailed, error);
+        return;
+    }
+    if (m_queuedBytesWritten < DataSyncThread::kStep)
+        return;
+    try {
+        m_syncer = std::make_unique<DataSyncThread>(m_fd);
+    } catch (const std::system_error&) {
+        // Then the last sync does it all.
+    }
 }
 
 void AtomicFileWriter::WriteLast(FileBlock last) {

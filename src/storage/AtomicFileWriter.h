@@ -39,6 +39,9 @@ public:
 
 private:
     void writeNow(QByteArrayView bytes);
+    // On the writer thread after each block: starts the background sync once there is enough
+    // to sync, and raises a failure of it.
+    void noteWritten();
 
     QString m_path;   // as given, for messages
     QString m_target; // the file the links lead to
