@@ -18,6 +18,9 @@ namespace {
 
 const QString kSyncFailed = QStringLiteral("the data could not be synced to the disk");
 
+// Below this a writer thread and a background sync gain nothing on what they cost to start.
+constexpr qint64 kThreadsFrom = 1024 * 1024;
+
 [[noreturn]] void fail(const QString& path, const QString& what, int error) {
     throw DataFileError(QStringLiteral("Cannot write %1: %2 (%3).")
                             .arg(QDir::toNativeSeparators(path), what,
@@ -70,6 +73,17 @@ void AtomicFileWriter::Write(QByteArrayView bytes) {
 }
 
 FileBlock AtomicFileWriter::WriteLater(FileBlock full, qsizetype room) {
+    // Threads pay only on a large file: the first megabyte is written here.
+    if (!m_writer && m_queuedBytesWritten < kThreadsFrom) {
+        writeNow(QByteArrayView(full.data.get(), full.size));
+        m_queuedBytesWritten += full.size;
+        if (full.capacity < room) {
+            FileBlock::GiveBack(std::move(full));
+            return FileBlock::Take(room);
+        }
+        full.size = 0;
+        return full;
+    }
     if (!m_writer) {
         try {
             m_writer = std::make_unique<BlockWriterThread>([this](QByteArrayView bytes) {

@@ -29,11 +29,12 @@ public:
 
     // Writes now, on the calling thread, after any blocks handed to WriteLater().
     void Write(QByteArrayView bytes);
-    // Queues full to be written on the writer thread (started by the first block) and returns an
-    // empty block of at least room bytes to fill next.
+    // Queues full to be written on the writer thread (started once the file is past its first
+    // megabyte; before that the block is written now) and returns an empty block of at least
+    // room bytes to fill next.
     FileBlock WriteLater(FileBlock full, qsizetype room);
     // The last block: queued behind the others, or written now where there is no writer thread
-    // (a file that fits in one block starts none). Its memory is kept for the next save.
+    // (a file under a megabyte starts none). Its memory is kept for the next save.
     void WriteLast(FileBlock last);
     void Commit();
 
@@ -48,7 +49,7 @@ private:
     QByteArray m_temporaryName;
     int m_fd = -1;
     bool m_committed = false;
-    qint64 m_queuedBytesWritten = 0; // by the writer thread
+    qint64 m_queuedBytesWritten = 0; // of blocks; by the writer thread once it runs
     // Both stopped before the file is closed.
     std::unique_ptr<DataSyncThread> m_syncer;
     std::unique_ptr<BlockWriterThread> m_writer;

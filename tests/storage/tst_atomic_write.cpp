@@ -104,7 +104,7 @@ void TestAtomicWrite::failureLeavesTheOldFileAndRaises_data() {
     QTest::newRow("builder: fails in its seventh block") << 399000 << true << 8000;
     // The writer thread fails while the builder goes on making blocks: the failure must still
     // reach the saver, and no block after it may be written.
-    QTest::newRow("builder: first of many blocks fails") << 1000 << true << 60000;
+    QTest::newRow("builder: first block on the writer thread fails") << 1100000 << true << 60000;
     QTest::newRow("builder: fails while synced as it goes") << 2500000 << true << 60000;
     QTest::newRow("builder: only its last block fails") << 3700000 << true << 60000;
 }
