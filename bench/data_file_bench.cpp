@@ -7,6 +7,7 @@
 //
 //   dorvane_bench [--sizes 1000,10000] [--kinds Alarms,Notes,AlarmPass] [--runs 5] [--folder path]
 //                 [--no-qsettings] [--keep]  (--keep leaves the generated files in the folder)
+//                 [--saves-only]  (times saves alone, for perf stat and perf record)
 //
 // Under callgrind, --toggle-collect on the kinds' parse lambdas and on ini_parse, with
 // --dump-after on the same, gives the instructions of each parse and each inih run apart.
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -243,10 +245,19 @@ int main(int argc, char* argv[]) {
                 "records", "MB", "parse", "load", "inih", "QSettings", "read", "save", "format",
                 "atomic", "dur.write", "inih/parse", "QSet/parse", "save/write");
 
+    const bool savesOnly = args.contains(QStringLiteral("--saves-only"));
     for (const Kind& kind : {alarms(), tasks(), appointments(), notes()}) {
         if (!wanted.isEmpty() && !wanted.contains(kind.name))
             continue;
         for (const int count : sizes) {
+            if (savesOnly) {
+                const QString path = scratch.filePath(kind.name + QStringLiteral(".dat"));
+                kind.generateAndSave(count, path);
+                const double save = timeIt(runsArg > 0 ? runsArg : 7, [&] { kind.save(path); });
+                std::printf("%-12s %7d %8.2f | save %9.2f\n", qPrintable(kind.name), count,
+                            double(QFileInfo(path).size()) / 1e6, save);
+                continue;
+            }
             const int runs = runsArg > 0 ? runsArg : (count >= 100000 ? 3 : 7);
             const QString path = scratch.filePath(kind.name + QStringLiteral(".dat"));
             kind.generateAndSave(count, path);

@@ -11,9 +11,15 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
+
+const QString kSyncFailed = QStringLiteral("the data could not be synced to the disk");
+
+// Below this a writer thread and a background sync gain nothing on what they cost to start.
+constexpr qint64 kThreadsFrom = 1024 * 1024;
 
 [[noreturn]] void fail(const QString& path, const QString& what, int error) {
     throw DataFileError(QStringLiteral("Cannot write %1: %2 (%3).")
@@ -50,6 +56,9 @@ AtomicFileWriter::AtomicFileWriter(const QString& path)
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
+    // A save given up: its threads stop before the file goes.
+    m_writer.reset();
+    m_syncer.reset();
     // The file stays open until it has its final name: a start-up that looks for what killed
     // saves left behind never sees it closed under its temporary name.
     if (!m_committed)
@@ -58,6 +67,70 @@ AtomicFileWriter::~AtomicFileWriter() {
 }
 
 void AtomicFileWriter::Write(QByteArrayView bytes) {
+    if (m_writer)
+        m_writer->Wait();
+    writeNow(bytes);
+}
+
+FileBlock AtomicFileWriter::WriteLater(FileBlock full, qsizetype room) {
+    // Threads pay only on a large file: the first megabyte is written here.
+    if (!m_writer && m_queuedBytesWritten < kThreadsFrom) {
+        writeNow(QByteArrayView(full.data.get(), full.size));
+        m_queuedBytesWritten += full.size;
+        if (full.capacity < room) {
+            FileBlock::GiveBack(std::move(full));
+            return FileBlock::Take(room);
+        }
+        full.size = 0;
+        return full;
+    }
+    if (!m_writer) {
+        try {
+            m_writer = std::make_unique<BlockWriterThread>([this](QByteArrayView bytes) {
+                writeNow(bytes);
+                m_queuedBytesWritten += bytes.size();
+                noteWritten();
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had (a process at its limit): the block is written here.
+            writeNow(QByteArrayView(full.data.get(), full.size));
+            if (full.capacity < room) {
+                FileBlock::GiveBack(std::move(full));
+                return FileBlock::Take(room);
+            }
+            full.size = 0;
+            return full;
+        }
+    }
+    return m_writer->Hand(std::move(full), room);
+}
+
+void AtomicFileWriter::noteWritten() {
+    if (m_syncer) {
+        m_syncer->Written(m_queuedBytesWritten);
+        if (const int error = m_syncer->Failure())
+            fail(m_path, kSyncFailed, error);
+        return;
+    }
+    if (m_queuedBytesWritten < DataSyncThread::kStep)
+        return;
+    try {
+        m_syncer = std::make_unique<DataSyncThread>(m_fd);
+    } catch (const std::system_error&) {
+        // Then the last sync does it all.
+    }
+}
+
+void AtomicFileWriter::WriteLast(FileBlock last) {
+    if (m_writer) {
+        m_writer->HandLast(std::move(last));
+        return;
+    }
+    writeNow(QByteArrayView(last.data.get(), last.size));
+    FileBlock::GiveBack(std::move(last));
+}
+
+void AtomicFileWriter::writeNow(QByteArrayView bytes) {
     const char* data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -75,8 +148,18 @@ void AtomicFileWriter::Write(QByteArrayView bytes) {
 }
 
 void AtomicFileWriter::Commit() {
-    if (::fdatasync(m_fd) != 0)
-        fail(m_path, QStringLiteral("the data could not be synced to the disk"), errno);
+    if (m_writer) {
+        m_writer->Wait();
+        m_writer.reset();
+    }
+    // The data synced so far needs no second trip to the disk: this sync, under way at the same
+    // time as the one of the syncer (which starts no other), does the rest.
+    if (m_syncer)
+        m_syncer->Halt();
+    const int syncError = ::fdatasync(m_fd) == 0 ? 0 : errno;
+    const int earlierSyncError = m_syncer ? m_syncer->Stop() : 0;
+    if (syncError != 0 || earlierSyncError != 0)
+        fail(m_path, kSyncFailed, syncError != 0 ? syncError : earlierSyncError);
     if (::rename(m_temporaryName.constData(), QFile::encodeName(m_target).constData()) != 0)
         fail(m_path, QStringLiteral("the new file could not replace the old one"), errno);
     m_committed = true;

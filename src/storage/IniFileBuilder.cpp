@@ -80,8 +80,8 @@ Q_ALWAYS_INLINE void copyAsciiRun(QStringView text, qsizetype& i, char*& p) {
 
 namespace {
 
-// What a builder with a file or an output holds at a time: large enough that writes are few,
-// small enough that the same memory serves the whole file.
+// What a builder with an output holds at a time: large enough that the calls are few, small
+// enough that the same memory serves the whole file. (A builder for a file fills FileBlocks.)
 constexpr qsizetype kBlockSize = 64 * 1024;
 
 } // namespace
@@ -89,15 +89,32 @@ constexpr qsizetype kBlockSize = 64 * 1024;
 IniFileBuilder::IniFileBuilder() = default;
 
 IniFileBuilder::IniFileBuilder(const QString& fileName)
-    : m_file(std::make_unique<AtomicFileWriter>(fileName)) {
-    m_output = [file = m_file.get()](QByteArrayView block) { file->Write(block); };
-}
+    : m_file(std::make_unique<AtomicFileWriter>(fileName)) {}
 
 IniFileBuilder::IniFileBuilder(Output output) : m_output(std::move(output)) {}
 
-IniFileBuilder::~IniFileBuilder() = default;
+IniFileBuilder::~IniFileBuilder() {
+    if (m_file)
+        FileBlock::GiveBack({std::move(m_data), 0, m_capacity});
+}
 
 void IniFileBuilder::grow(qsizetype bytes) {
+    if (m_file) {
+        // A full block is written on the file's writer thread while the builder fills the next.
+        FileBlock full{std::move(m_data), m_size, m_capacity};
+        m_size = 0;
+        m_capacity = 0;
+        FileBlock next;
+        if (full.size > 0) {
+            next = m_file->WriteLater(std::move(full), bytes);
+        } else {
+            FileBlock::GiveBack(std::move(full));
+            next = FileBlock::Take(bytes);
+        }
+        m_data = std::move(next.data);
+        m_capacity = next.capacity;
+        return;
+    }
     if (m_output && m_size > 0) {
         m_output(QByteArrayView(m_data.get(), m_size));
         m_size = 0;
@@ -292,7 +309,7 @@ void IniFileBuilder::Text(QStringView text) {
 }
 
 QByteArray IniFileBuilder::Bytes() const {
-    Q_ASSERT(!m_output);
+    Q_ASSERT(!m_output && !m_file);
     return QByteArray(m_data.get(), m_size);
 }
 
@@ -303,6 +320,13 @@ void IniFileBuilder::UpdateFile() {
 }
 
 void IniFileBuilder::Finish() {
+    if (m_file) {
+        if (m_size > 0)
+            m_file->WriteLast({std::move(m_data), m_size, m_capacity});
+        m_size = 0;
+        m_capacity = m_data ? m_capacity : 0;
+        return;
+    }
     if (!m_output)
         return;
     if (m_size > 0)

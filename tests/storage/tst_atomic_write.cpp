@@ -2,6 +2,7 @@
 
 #include "storage/AtomicFile.h"
 #include "storage/DataFileError.h"
+#include "storage/DataSyncThread.h"
 #include "storage/IniFile32.h"
 #include "storage/IniFileBuilder.h"
 
@@ -28,6 +29,11 @@ private:
     }
     static QStringList leftovers(const QString& folder) {
         return QDir(folder).entryList({QStringLiteral("*.tmp-*")}, QDir::Files | QDir::Hidden);
+    }
+    static int threadCount() {
+        return int(QDir(QStringLiteral("/proc/self/task"))
+                       .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                       .size());
     }
     // count sections of a few keys each, and one text of longText letters ("é" every 7th).
     static void build(IniFileBuilder& file, int count, int longText) {
@@ -56,6 +62,9 @@ private slots:
     void builderWritesWhatItKeeps_data();
     void builderWritesWhatItKeeps();
     void unfinishedBuilderLeavesTheOldFile();
+    void abandonedSaveStopsItsThreads_data();
+    void abandonedSaveStopsItsThreads();
+    void backgroundSyncKeepsItsFailure();
     void killedSaverLeavesOldOrNewFile();
     void keepCopyBesideLinksTheOriginal();
 };
@@ -85,13 +94,19 @@ void TestAtomicWrite::keepsThePermissionsOfTheOldFile() {
 
 void TestAtomicWrite::failureLeavesTheOldFileAndRaises_data() {
     QTest::addColumn<int>("limit");
-    QTest::addColumn<bool>("blocks"); // written a block at a time by a builder
-    QTest::newRow("no byte fits") << 0 << false;
-    QTest::newRow("fails at byte 1000") << 1000 << false;
-    QTest::newRow("fails one byte short") << 4095 << false;
-    QTest::newRow("builder: no byte fits") << 0 << true;
-    QTest::newRow("builder: fails in its third block") << 150000 << true;
-    QTest::newRow("builder: fails in its seventh block") << 399000 << true;
+    QTest::addColumn<bool>("blocks");  // written a block at a time by a builder
+    QTest::addColumn<int>("sections"); // the builder's
+    QTest::newRow("no byte fits") << 0 << false << 0;
+    QTest::newRow("fails at byte 1000") << 1000 << false << 0;
+    QTest::newRow("fails one byte short") << 4095 << false << 0;
+    QTest::newRow("builder: no byte fits") << 0 << true << 8000;
+    QTest::newRow("builder: fails in its third block") << 150000 << true << 8000;
+    QTest::newRow("builder: fails in its seventh block") << 399000 << true << 8000;
+    // The writer thread fails while the builder goes on making blocks: the failure must still
+    // reach the saver, and no block after it may be written.
+    QTest::newRow("builder: first block on the writer thread fails") << 1100000 << true << 60000;
+    QTest::newRow("builder: fails while synced as it goes") << 2500000 << true << 60000;
+    QTest::newRow("builder: only its last block fails") << 3700000 << true << 60000;
 }
 
 // A file size limit makes the kernel refuse writes past byte k, as a full disk does: the first
@@ -99,6 +114,7 @@ void TestAtomicWrite::failureLeavesTheOldFileAndRaises_data() {
 void TestAtomicWrite::failureLeavesTheOldFileAndRaises() {
     QFETCH(int, limit);
     QFETCH(bool, blocks);
+    QFETCH(int, sections);
     TestEnvironment env;
     const QString path = env.path(QStringLiteral("full.dat"));
     const QByteArray old = version('o', 100);
@@ -114,7 +130,7 @@ void TestAtomicWrite::failureLeavesTheOldFileAndRaises() {
         try {
             if (blocks) {
                 IniFileBuilder file(path);
-                build(file, 8000, 0);
+                build(file, sections, 0);
                 file.UpdateFile();
             } else {
                 WriteFileAtomically(path, version('n', 4096));
@@ -157,9 +173,9 @@ void TestAtomicWrite::iniSaveOnFullDiskKeepsOldFileAndMemory() {
             raised = true;
         }
         // What was written stays in memory, ready for the next try.
-        const bool kept = ini.Modified() &&
-                          ini.ReadString(QStringLiteral("Alarm500"), QStringLiteral("Name"),
-                                         QString()) == QStringLiteral("\"alarm 500\"");
+        const bool kept =
+            ini.Modified() && ini.ReadString(QStringLiteral("Alarm500"), QStringLiteral("Name"),
+                                             QString()) == QStringLiteral("\"alarm 500\"");
         _exit(raised && kept ? 0 : 1);
     }
     int status = 0;
@@ -175,6 +191,7 @@ void TestAtomicWrite::builderWritesWhatItKeeps_data() {
     QTest::newRow("nothing but the names") << 0 << 0;
     QTest::newRow("a few sections") << 3 << 10;
     QTest::newRow("many blocks") << 9000 << 0;
+    QTest::newRow("many blocks, synced as they go") << 60000 << 0;
     QTest::newRow("a text larger than a block") << 10 << 200000;
     QTest::newRow("both") << 5000 << 150000;
 }
@@ -217,6 +234,60 @@ void TestAtomicWrite::unfinishedBuilderLeavesTheOldFile() {
     }
     QCOMPARE(TestEnvironment::readFile(path), QByteArray("old"));
     QVERIFY(leftovers(env.dataFolder()).isEmpty());
+}
+
+void TestAtomicWrite::abandonedSaveStopsItsThreads_data() {
+    QTest::addColumn<int>("sections");
+    QTest::addColumn<bool>("raise"); // an error while the content is made, else just dropped
+    QTest::newRow("one block, dropped") << 100 << false;
+    QTest::newRow("blocks queued, dropped") << 60000 << false;
+    QTest::newRow("blocks queued, an error while making them") << 60000 << true;
+}
+
+// A save given up while its blocks are still being written and synced leaves the old file, no
+// temporary file and no thread behind; a finished one leaves no thread either.
+void TestAtomicWrite::abandonedSaveStopsItsThreads() {
+    QFETCH(int, sections);
+    QFETCH(bool, raise);
+    TestEnvironment env;
+    const QString path = env.path(QStringLiteral("kept.dat"));
+    WriteFileAtomically(path, "old");
+    const int threads = threadCount();
+    try {
+        IniFileBuilder file(path);
+        build(file, sections, 0);
+        if (raise)
+            throw std::runtime_error("no memory left");
+    } catch (const std::runtime_error&) {
+    }
+    QCOMPARE(TestEnvironment::readFile(path), QByteArray("old"));
+    QVERIFY(leftovers(env.dataFolder()).isEmpty());
+    // A joined thread can show in /proc a moment longer.
+    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), threads, 2000);
+
+    IniFileBuilder file(path);
+    build(file, sections, 0);
+    file.UpdateFile();
+    QVERIFY(TestEnvironment::readFile(path).size() > 3);
+    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), threads, 2000);
+}
+
+// A sync in the background that fails is the save's failure, though the last sync would not
+// report it again: here it cannot sync at all (a pipe).
+void TestAtomicWrite::backgroundSyncKeepsItsFailure() {
+    int pipe[2];
+    QCOMPARE(::pipe(pipe), 0);
+    {
+        DataSyncThread sync(pipe[1]);
+        sync.Written(DataSyncThread::kStep);
+        QTRY_COMPARE(sync.Failure(), EINVAL);
+        QCOMPARE(sync.Stop(), EINVAL);
+    }
+    DataSyncThread idle(pipe[1]);
+    idle.Written(DataSyncThread::kStep - 1); // not enough to sync yet
+    QCOMPARE(idle.Stop(), 0);
+    ::close(pipe[0]);
+    ::close(pipe[1]);
 }
 
 // A saver writing in a loop is killed at random moments: every time, the file holds one complete
