@@ -21,6 +21,16 @@ const QString kSyncFailed = QStringLiteral("the data could not be synced to the 
 // Below this a writer thread and a background sync gain nothing on what they cost to start.
 constexpr qint64 kThreadsFrom = 1024 * 1024;
 
+// A block written on the calling thread, emptied for the next one, or one with more room.
+FileBlock emptied(FileBlock written, qsizetype room) {
+    if (written.capacity < room) {
+        FileBlock::GiveBack(std::move(written));
+        return FileBlock::Take(room);
+    }
+    written.size = 0;
+    return written;
+}
+
 [[noreturn]] void fail(const QString& path, const QString& what, int error) {
     throw DataFileError(QStringLiteral("Cannot write %1: %2 (%3).")
                             .arg(QDir::toNativeSeparators(path), what,
@@ -77,12 +87,7 @@ FileBlock AtomicFileWriter::WriteLater(FileBlock full, qsizetype room) {
     if (!m_writer && m_queuedBytesWritten < kThreadsFrom) {
         writeNow(QByteArrayView(full.data.get(), full.size));
         m_queuedBytesWritten += full.size;
-        if (full.capacity < room) {
-            FileBlock::GiveBack(std::move(full));
-            return FileBlock::Take(room);
-        }
-        full.size = 0;
-        return full;
+        return emptied(std::move(full), room);
     }
     if (!m_writer) {
         try {
@@ -94,12 +99,7 @@ FileBlock AtomicFileWriter::WriteLater(FileBlock full, qsizetype room) {
         } catch (const std::system_error&) {
             // No thread to be had (a process at its limit): the block is written here.
             writeNow(QByteArrayView(full.data.get(), full.size));
-            if (full.capacity < room) {
-                FileBlock::GiveBack(std::move(full));
-                return FileBlock::Take(room);
-            }
-            full.size = 0;
-            return full;
+            return emptied(std::move(full), room);
         }
     }
     return m_writer->Hand(std::move(full), room);
