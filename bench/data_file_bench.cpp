@@ -7,7 +7,7 @@
 //
 //   dorvane_bench [--sizes 1000,10000] [--kinds Alarms,Notes,AlarmPass] [--runs 5] [--folder path]
 //                 [--no-qsettings] [--keep]  (--keep leaves the generated files in the folder)
-//                 [--saves-only]  (times saves alone, for perf stat and perf record)
+//                 [--saves-only]  (times saves alone, for perf stat and perf record) [--help]
 //
 // Under callgrind, --toggle-collect on the kinds' parse lambdas and on ini_parse, with
 // --dump-after on the same, gives the instructions of each parse and each inih run apart.
@@ -23,6 +23,7 @@
 #include "storage/IniFileBuilder.h"
 #include "tasks/TaskFile.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -209,12 +210,9 @@ void durableWrite(const QString& path, const QByteArray& bytes) {
     ::close(fd);
 }
 
-QList<int> listArgument(const QStringList& args, const QString& name, QList<int> def) {
-    const qsizetype i = args.indexOf(name);
-    if (i < 0 || i + 1 >= args.size())
-        return def;
+QList<int> numbers(const QString& list) {
     QList<int> values;
-    for (const QString& part : args[i + 1].split(u','))
+    for (const QString& part : list.split(u','))
         values << part.toInt();
     return values;
 }
@@ -223,19 +221,46 @@ QList<int> listArgument(const QStringList& args, const QString& name, QList<int>
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const QList<int> sizes = listArgument(args, QStringLiteral("--sizes"), {1000, 10000, 100000});
-    const int runsArg = listArgument(args, QStringLiteral("--runs"), {0}).first();
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral(
+        "Times loading and saving the data files against inih and QSettings, then the alarm "
+        "pass, on generated files. Prints medians in milliseconds and ratios."));
+    options.addHelpOption();
+    const QCommandLineOption sizesOption(
+        QStringLiteral("sizes"), QStringLiteral("Records per kind, comma-separated."),
+        QStringLiteral("list"), QStringLiteral("1000,10000,100000"));
+    const QCommandLineOption kindsOption(
+        QStringLiteral("kinds"),
+        QStringLiteral("Kinds to time (Alarms, Tasks, Appointments, Notes, AlarmPass)."),
+        QStringLiteral("list"));
+    const QCommandLineOption runsOption(QStringLiteral("runs"),
+                                        QStringLiteral("Runs of each timing (default by size)."),
+                                        QStringLiteral("count"), QStringLiteral("0"));
+    const QCommandLineOption folderOption(QStringLiteral("folder"),
+                                          QStringLiteral("Where the files are generated."),
+                                          QStringLiteral("path"));
+    const QCommandLineOption noQSettingsOption(QStringLiteral("no-qsettings"),
+                                               QStringLiteral("Skip QSettings (slow at scale)."));
+    const QCommandLineOption keepOption(QStringLiteral("keep"),
+                                        QStringLiteral("Leave the generated files."));
+    const QCommandLineOption savesOnlyOption(
+        QStringLiteral("saves-only"),
+        QStringLiteral("Time saves alone, for perf stat and perf record."));
+    options.addOptions({sizesOption, kindsOption, runsOption, folderOption, noQSettingsOption,
+                        keepOption, savesOnlyOption});
+    options.process(app);
+
+    const QList<int> sizes = numbers(options.value(sizesOption));
+    const int runsArg = options.value(runsOption).toInt();
     QStringList wanted;
-    if (const qsizetype i = args.indexOf(QStringLiteral("--kinds")); i >= 0 && i + 1 < args.size())
-        wanted = args[i + 1].split(u',');
-    const bool noQSettings = args.contains(QStringLiteral("--no-qsettings"));
-    QTemporaryDir scratch(args.contains(QStringLiteral("--folder"))
-                              ? args[args.indexOf(QStringLiteral("--folder")) + 1] +
-                                    QStringLiteral("/bench-XXXXXX")
+    if (options.isSet(kindsOption))
+        wanted = options.value(kindsOption).split(u',');
+    const bool noQSettings = options.isSet(noQSettingsOption);
+    QTemporaryDir scratch(options.isSet(folderOption)
+                              ? options.value(folderOption) + QStringLiteral("/bench-XXXXXX")
                               : QDir::tempPath() + QStringLiteral("/dorvane-bench-XXXXXX"));
 
-    if (args.contains(QStringLiteral("--keep"))) {
+    if (options.isSet(keepOption)) {
         scratch.setAutoRemove(false);
         std::printf("Files in %s\n", qPrintable(scratch.path()));
     }
@@ -245,7 +270,7 @@ int main(int argc, char* argv[]) {
                 "records", "MB", "parse", "load", "inih", "QSettings", "read", "save", "format",
                 "atomic", "dur.write", "inih/parse", "QSet/parse", "save/write");
 
-    const bool savesOnly = args.contains(QStringLiteral("--saves-only"));
+    const bool savesOnly = options.isSet(savesOnlyOption);
     for (const Kind& kind : {alarms(), tasks(), appointments(), notes()}) {
         if (!wanted.isEmpty() && !wanted.contains(kind.name))
             continue;
