@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -37,17 +39,42 @@ FileBlock emptied(FileBlock written, qsizetype room) {
                                  QString::fromLocal8Bit(std::strerror(error))));
 }
 
-// New files get the permissions of a normal file; a replaced file keeps its own.
-void copyMode(int fd, const QString& path) {
+// New files get the permissions of a normal file; a replaced file keeps its own. Returns the
+// size of the file replaced, -1 where there is none.
+qint64 copyMode(int fd, const QString& path) {
     struct stat old {};
     if (::stat(QFile::encodeName(path).constData(), &old) == 0) {
         ::fchmod(fd, old.st_mode & 07777);
-        return;
+        return old.st_size;
     }
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
+    return -1;
 }
+
+// The file a save replaces, held open across the rename. Freeing a large file's blocks takes
+// milliseconds (more where the disk is told of every freed block); the last close does it, and
+// this close happens on a thread of its own, so the save does not wait for it.
+class ReplacedFile {
+public:
+    explicit ReplacedFile(const QByteArray& path)
+        : m_fd(::open(path.constData(), O_RDONLY | O_CLOEXEC)) {}
+    ~ReplacedFile() {
+        if (m_fd < 0)
+            return;
+        try {
+            std::thread([fd = m_fd] { ::close(fd); }).detach();
+        } catch (const std::system_error&) {
+            ::close(m_fd);
+        }
+    }
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+
+private:
+    int m_fd;
+};
 
 } // namespace
 
@@ -62,7 +89,7 @@ AtomicFileWriter::AtomicFileWriter(const QString& path)
     m_fd = ::mkostemp(m_temporaryName.data(), O_CLOEXEC);
     if (m_fd < 0)
         fail(path, QStringLiteral("cannot create a temporary file beside it"), errno);
-    copyMode(m_fd, m_target);
+    m_replacedSize = copyMode(m_fd, m_target);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -160,7 +187,11 @@ void AtomicFileWriter::Commit() {
     const int earlierSyncError = m_syncer ? m_syncer->Stop() : 0;
     if (syncError != 0 || earlierSyncError != 0)
         fail(m_path, kSyncFailed, syncError != 0 ? syncError : earlierSyncError);
-    if (::rename(m_temporaryName.constData(), QFile::encodeName(m_target).constData()) != 0)
+    const QByteArray target = QFile::encodeName(m_target);
+    std::optional<ReplacedFile> replaced;
+    if (m_replacedSize >= kThreadsFrom)
+        replaced.emplace(target);
+    if (::rename(m_temporaryName.constData(), target.constData()) != 0)
         fail(m_path, QStringLiteral("the new file could not replace the old one"), errno);
     m_committed = true;
     SyncFolder(QFileInfo(m_target).absolutePath());

@@ -48,6 +48,7 @@ private:
     QString m_target; // the file the links lead to
     QByteArray m_temporaryName;
     int m_fd = -1;
+    qint64 m_replacedSize = -1; // of the file there before, -1 for none
     bool m_committed = false;
     qint64 m_queuedBytesWritten = 0; // of blocks; by the writer thread once it runs
     // Both stopped before the file is closed.

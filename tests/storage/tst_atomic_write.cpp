@@ -35,6 +35,11 @@ private:
                        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
                        .size());
     }
+    static int openFileCount() {
+        return int(QDir(QStringLiteral("/proc/self/fd"))
+                       .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                       .size());
+    }
     // count sections of a few keys each, and one text of longText letters ("é" every 7th).
     static void build(IniFileBuilder& file, int count, int longText) {
         file.WriteNameList(QLatin1StringView("Names"), {QStringLiteral("Ann")}, 10);
@@ -65,6 +70,7 @@ private slots:
     void abandonedSaveStopsItsThreads_data();
     void abandonedSaveStopsItsThreads();
     void backgroundSyncKeepsItsFailure();
+    void replacedFileIsLetGo();
     void killedSaverLeavesOldOrNewFile();
     void keepCopyBesideLinksTheOriginal();
 };
@@ -288,6 +294,23 @@ void TestAtomicWrite::backgroundSyncKeepsItsFailure() {
     QCOMPARE(idle.Stop(), 0);
     ::close(pipe[0]);
     ::close(pipe[1]);
+}
+
+// The file a save replaces is held open across the rename and closed afterwards on a thread of
+// its own (its blocks are freed at that close): it must not stay open.
+void TestAtomicWrite::replacedFileIsLetGo() {
+    TestEnvironment env;
+    const QString path = env.path(QStringLiteral("large.dat"));
+    const QByteArray first = version('a', 3 << 20);
+    const QByteArray second = version('b', 3 << 20);
+    WriteFileAtomically(path, first);
+    const int files = openFileCount();
+    for (const QByteArray& bytes : {second, first, second}) {
+        WriteFileAtomically(path, bytes);
+        QCOMPARE(TestEnvironment::readFile(path), bytes);
+    }
+    QVERIFY(leftovers(env.dataFolder()).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(openFileCount(), files, 2000);
 }
 
 // A saver writing in a loop is killed at random moments: every time, the file holds one complete
