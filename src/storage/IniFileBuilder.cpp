@@ -41,22 +41,17 @@ char32_t nextCodePoint(QStringView text, qsizetype& i) {
     return QChar::isSurrogate(c) ? char32_t(0xFFFD) : char32_t(c);
 }
 
-// Copies the units of text from i on as bytes to p while they are ASCII (and, for quoted text,
-// printable and not a double quote), eight at a time; advances both. Texts are mostly such runs.
-template <bool quoted>
+// Copies the units of text from i on as bytes to p while they are ASCII, eight at a time; advances
+// both. Texts are mostly such runs.
 Q_ALWAYS_INLINE void copyAsciiRun(QStringView text, qsizetype& i, char*& p) {
 #if defined(__SSE2__)
     const auto* units = reinterpret_cast<const char16_t*>(text.data());
     const qsizetype n = text.size();
     while (n - i >= 8) {
         const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
-        // Signed comparisons: a unit from 0x8000 up reads as below 0x20 too.
-        __m128i other = _mm_cmpgt_epi16(eight, _mm_set1_epi16(0x7F));
-        if (quoted)
-            other = _mm_or_si128(other, _mm_or_si128(_mm_cmplt_epi16(eight, _mm_set1_epi16(0x20)),
-                                                     _mm_cmpeq_epi16(eight, _mm_set1_epi16('"'))));
-        else
-            other = _mm_or_si128(other, _mm_cmplt_epi16(eight, _mm_setzero_si128()));
+        // Signed comparisons: a unit from 0x8000 up reads as below 0 too.
+        const __m128i other = _mm_or_si128(_mm_cmpgt_epi16(eight, _mm_set1_epi16(0x7F)),
+                                           _mm_cmplt_epi16(eight, _mm_setzero_si128()));
         const int mask = _mm_movemask_epi8(other);
         // All eight are written; where another unit stands, the rest is written over later.
         _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(eight, eight));
@@ -68,6 +63,56 @@ Q_ALWAYS_INLINE void copyAsciiRun(QStringView text, qsizetype& i, char*& p) {
         }
         i += 8;
         p += 8;
+    }
+#else
+    Q_UNUSED(text);
+    Q_UNUSED(i);
+    Q_UNUSED(p);
+#endif
+}
+
+// The quoted form of the units of text from i on, written to p while they are ASCII other than
+// NUL: a double quote, CR and LF become 0x02, 0x03 and 0x04, every other unit its byte. Eight
+// at a time, the last few through a padded copy, so that a text leaves this only at a unit
+// that is not ASCII or at a NUL; advances both. p has room for eight bytes more than it needs.
+Q_ALWAYS_INLINE void encodeAsciiRun(QStringView text, qsizetype& i, char*& p) {
+#if defined(__SSE2__)
+    const auto* units = reinterpret_cast<const char16_t*>(text.data());
+    const qsizetype n = text.size();
+    while (i < n) {
+        qsizetype count = n - i;
+        __m128i eight;
+        if (count >= 8) {
+            eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+            count = 8;
+        } else {
+            char16_t padded[8] = {u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' '};
+            std::memcpy(padded, units + i, std::size_t(count) * sizeof(char16_t));
+            eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(padded));
+        }
+        // NUL or not ASCII: unit - 1 is 0x7F or more, compared without sign (SSE2 compares
+        // with sign, hence the flipped top bits).
+        const __m128i top = _mm_set1_epi16(short(0x8000));
+        const __m128i other =
+            _mm_cmpgt_epi16(_mm_xor_si128(_mm_sub_epi16(eight, _mm_set1_epi16(1)), top),
+                            _mm_xor_si128(_mm_set1_epi16(0x7E), top));
+        const __m128i quote =
+            _mm_and_si128(_mm_cmpeq_epi16(eight, _mm_set1_epi16('"')), _mm_set1_epi16('"' ^ 0x02));
+        const __m128i cr = _mm_and_si128(_mm_cmpeq_epi16(eight, _mm_set1_epi16('\r')),
+                                         _mm_set1_epi16('\r' ^ 0x03));
+        const __m128i lf = _mm_and_si128(_mm_cmpeq_epi16(eight, _mm_set1_epi16('\n')),
+                                         _mm_set1_epi16('\n' ^ 0x04));
+        const __m128i bytes = _mm_xor_si128(eight, _mm_or_si128(quote, _mm_or_si128(cr, lf)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(bytes, bytes));
+        const int mask = _mm_movemask_epi8(other);
+        if (mask) {
+            const int plain = __builtin_ctz(unsigned(mask)) / 2;
+            i += plain;
+            p += plain;
+            return;
+        }
+        i += count;
+        p += count;
     }
 #else
     Q_UNUSED(text);
@@ -140,7 +185,7 @@ void IniFileBuilder::append(QStringView text) {
     // Room for three bytes a unit, and for eight written at once.
     char* p = room(text.size() * 3 + 8);
     for (qsizetype i = 0; i < text.size();) {
-        copyAsciiRun<false>(text, i, p);
+        copyAsciiRun(text, i, p);
         if (i == text.size())
             break;
         const char16_t c = text[i].unicode();
@@ -276,10 +321,10 @@ void IniFileBuilder::Text(QStringView text) {
     char* p = room(text.size() * 3 + 12);
     *p++ = '"';
     for (qsizetype i = 0; i < text.size();) {
-        copyAsciiRun<true>(text, i, p);
+        encodeAsciiRun(text, i, p);
         if (i == text.size())
             break;
-        const char16_t unit = text[i].unicode();
+        const char16_t unit = text[i].unicode(); // with SSE2, not ASCII or a NUL
         if (unit >= 0x20 && unit < 0x80 && unit != u'"') {
             *p++ = char(unit);
             ++i;

@@ -373,7 +373,11 @@ void TestIniFile32::builderWritesWhatTheEngineWrites() {
         QStringLiteral("eight ok\u00E9 then \u00FF\u0100 after, a long tail"),
         QStringLiteral("sixteen letters\" quote\tand tab \x7F del \u0080"),
         QStringLiteral("high units: \u8000\uFFFD\uFFFF and \U0010FFFF end"),
-        QStringLiteral("line one of many\r\nline two of many\rthree\n")};
+        QStringLiteral("line one of many\r\nline two of many\rthree\n"),
+        // What needs a change in the last few units, after a run of eight and alone.
+        QStringLiteral("8 letters\"\r\n\x01"), QStringLiteral("\"q\""), QStringLiteral("\r\n"),
+        QString(reinterpret_cast<const QChar*>(u"eight ok tail\0"), 14),
+        QString(reinterpret_cast<const QChar*>(u"\0\"\0"), 3), QStringLiteral("short \u00E9\"")};
     for (int round = 0; round < 50; ++round) {
         auto engine = TIniFile32::FromText(QStringLiteral("/nonexistent/e.dat"), QString());
         IniFileBuilder builder;
