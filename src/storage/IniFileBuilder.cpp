@@ -13,6 +13,20 @@
 
 namespace {
 
+// Copies n bytes. Keys and line ends are a few bytes each: two overlapping copies of a fixed
+// size, made in place, cost less than a call to memcpy.
+Q_ALWAYS_INLINE void copyBytes(char* to, const char* from, qsizetype n) {
+    if (n >= 8 && n <= 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+        std::memcpy(to, from, std::size_t(n));
+    }
+}
+
 // Writes c as UTF-8 at p (room for four bytes); returns the end.
 char* putCodePoint(char* p, char32_t c) {
     if (c < 0x80) {
@@ -177,7 +191,7 @@ void IniFileBuilder::grow(qsizetype bytes) {
 
 void IniFileBuilder::append(const char* text, qsizetype length) {
     char* p = room(length);
-    std::memcpy(p, text, std::size_t(length));
+    copyBytes(p, text, length);
     used(p + length);
 }
 
@@ -255,7 +269,7 @@ void IniFileBuilder::BeginSection(QLatin1StringView name) {
 void IniFileBuilder::BeginSection(QLatin1StringView prefix, int number) {
     char* p = room(prefix.size() + 18);
     std::memcpy(p, "\r\n[", 3);
-    std::memcpy(p + 3, prefix.data(), std::size_t(prefix.size()));
+    copyBytes(p + 3, prefix.data(), prefix.size());
     p += 3 + prefix.size();
     p = std::to_chars(p, p + 11, number).ptr;
     std::memcpy(p, "]\r\n", 3);
@@ -265,7 +279,7 @@ void IniFileBuilder::BeginSection(QLatin1StringView prefix, int number) {
 
 void IniFileBuilder::Key(QLatin1StringView key) {
     char* p = room(key.size() + 1);
-    std::memcpy(p, key.data(), std::size_t(key.size()));
+    copyBytes(p, key.data(), key.size());
     p[key.size()] = '=';
     used(p + key.size() + 1);
 }
