@@ -363,10 +363,29 @@ class RecordFile<Record>::Scan {
 public:
     struct Entry {
         QByteArrayView digits;
+        // The number's first digits, and the record's identifier, taken while the section is
+        // read: by the time the entries are ordered and listed, the file's bytes and the record
+        // are long out of the cache.
+        quint64 leading = 0;
+        QString id;
         QByteArrayView name; // as written between the brackets
         std::unique_ptr<Record> record;
         bool named = false;
     };
+    static constexpr qsizetype kLeadingDigits = 19; // all fit in a quint64
+
+    static bool numberLess(const Entry& a, const Entry& b) {
+        if (a.digits.size() != b.digits.size())
+            return a.digits.size() < b.digits.size();
+        if (a.leading != b.leading)
+            return a.leading < b.leading;
+        return a.digits.size() > kLeadingDigits && RecordFileDetail::NumberLess(a.digits, b.digits);
+    }
+    static bool numberEqual(const Entry& a, const Entry& b) {
+        return a.digits.size() == b.digits.size() && a.leading == b.leading &&
+               (a.digits.size() <= kLeadingDigits ||
+                RecordFileDetail::NumberEqual(a.digits, b.digits));
+    }
 
     Scan(const RecordFile& file, const RecordReadContext& context)
         : m_file(file), m_format(file.m_format), m_context(context), m_index(keys()),
@@ -440,11 +459,15 @@ public:
         m_inRecord = false;
         Entry entry;
         entry.digits = m_digits;
+        for (qsizetype i = 0; i < std::min(m_digits.size(), kLeadingDigits); ++i)
+            entry.leading = entry.leading * 10 + quint64(m_digits[i] - '0');
         entry.name = m_name;
         entry.named = m_nameField >= 0 && !m_values[std::size_t(m_nameField)].isEmpty();
         // A section without a name is not a record; its keys are not read.
-        if (entry.named)
+        if (entry.named) {
             entry.record = m_file.readRecord(m_values, m_context, m_textBytes);
+            entry.id = entry.record->UniqueID;
+        }
         entries.push_back(std::move(entry));
     }
 
@@ -506,29 +529,31 @@ QStringList RecordFile<Record>::Read(const DataFileBytes& file, ItemList<Record>
     names = scan.names();
 
     auto& entries = scan.entries;
-    const auto byNumber = [](const auto& a, const auto& b) {
-        return RecordFileDetail::NumberLess(a.digits, b.digits);
-    };
-    if (!std::is_sorted(entries.begin(), entries.end(), byNumber))
-        std::stable_sort(entries.begin(), entries.end(), byNumber);
+    if (!std::is_sorted(entries.begin(), entries.end(), Scan::numberLess))
+        std::stable_sort(entries.begin(), entries.end(), Scan::numberLess);
     QStringList problems;
     if (file.cutAtNul)
         problems << RecordFileDetail::NulProblem();
     problems << scan.problems;
     list.reserve(list.count() + int(entries.size()));
+    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        // Listing an identifier reads its letters, far back in memory by now: asked for ahead.
+        if (i + kAhead < entries.size())
+            __builtin_prefetch(entries[i + kAhead].id.constData());
         auto& entry = entries[i];
-        if (i > 0 && RecordFileDetail::NumberEqual(entry.digits, entries[i - 1].digits)) {
+        if (i > 0 && Scan::numberEqual(entry, entries[i - 1])) {
             // Only the first section of a name is read; the engine never finds the second.
             problems << RecordFileDetail::DuplicateProblem(entry.name);
             continue;
         }
         if (!entry.named)
             continue;
-        if (entry.record->UniqueID.isEmpty())
-            entry.record->UniqueID = NewUniqueID(list);
-        const QString id = entry.record->UniqueID;
-        list.append(id, std::move(entry.record));
+        if (entry.id.isEmpty()) {
+            entry.id = NewUniqueID(list);
+            entry.record->UniqueID = entry.id;
+        }
+        list.append(entry.id, std::move(entry.record));
     }
     return problems;
 }

@@ -243,6 +243,13 @@ void TestDataFileSafety::everyRecordInTheFileLoads_data() {
         << RecordFileText(OrganizerData::Tasks, "[General]\r\nCount=3", {"[%3]", "[%1]", "[%2]"},
                           {"c", "a", "b"})
         << QStringList{"a", "b", "c"};
+    QTest::newRow("numbers of twenty digits and more order by every digit")
+        << int(OrganizerData::Alarms)
+        << RecordFileText(OrganizerData::Alarms, "[General]\r\nCount=4",
+                          {"[%100000000000000000002]", "[%100000000000000000001]",
+                           "[%10000000000000000001]", "[%9999999999999999999]"},
+                          {"d", "c", "b", "a"})
+        << QStringList{"a", "b", "c", "d"};
     QTest::newRow("a gap in the numbers")
         << int(OrganizerData::Notes)
         << RecordFileText(OrganizerData::Notes, "[General]\r\nCount=2", {"[%1]", "[%7]"},
@@ -293,6 +300,13 @@ void TestDataFileSafety::recordsThatCannotBeTakenInAreKeptAndTold_data() {
         << RecordFileText(OrganizerData::Appointments, "[General]\r\nCount=1", {"[%1]", "[%1]"},
                           {"first", "second"})
         << QStringList{"first"} << QByteArray("[Appointment1]");
+    QTest::newRow("a section of a long number twice")
+        << int(OrganizerData::Tasks)
+        << RecordFileText(
+               OrganizerData::Tasks, "[General]\r\nCount=3",
+               {"[%123456789012345678901]", "[%123456789012345678902]", "[%123456789012345678901]"},
+               {"a", "b", "a again"})
+        << QStringList{"a", "b"} << QByteArray("[Task123456789012345678901]");
     QTest::newRow("a section twice, in other letter case")
         << int(OrganizerData::Notes)
         << RecordFileText(OrganizerData::Notes, "[General]\r\nCount=1", {"[NOTES1]", "[%1]"},
