@@ -100,6 +100,13 @@ qsizetype decodeText(QByteArrayView text, char16_t* out) {
                 const int ascii = __builtin_ctz(unsigned(high));
                 p += ascii;
                 out += ascii;
+                // A letter of two bytes, the most common beyond ASCII here, is taken without
+                // leaving the loop.
+                if (p[0] >= 0xC2 && p[0] <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+                    *out++ = char16_t(((p[0] & 0x1F) << 6) | (p[1] & 0x3F));
+                    p += 2;
+                    continue;
+                }
                 beyondAscii = true;
                 break;
             }

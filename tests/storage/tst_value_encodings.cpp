@@ -114,6 +114,9 @@ void TestValueEncodings::decodeIniBytes_data() {
     QTest::newRow("letters side by side")
         << QByteArray("\"\xC3\xA9\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xC3\xA9\"")
         << QStringLiteral("\u00E9\u00E9\u20AC\U0001F600\u00E9");
+    QTest::newRow("letter across the sixteenth byte, then a long run")
+        << QByteArray("\"fifteen letters\xC3\xA9 and twenty more letters \xC3\xA9\xC3\xA9 x\"")
+        << QStringLiteral("fifteen letters\u00E9 and twenty more letters \u00E9\u00E9 x");
     QTest::newRow("lead byte at the end")
         << QByteArray("\"abc\xC3\"") << QStringLiteral("abc\uFFFD");
     QTest::newRow("lead byte before ASCII") << QByteArray("\"ab\xC3(cdefghijklmnopqrs\x04\"")
