@@ -259,6 +259,11 @@ int main(int argc, char* argv[]) {
     QTemporaryDir scratch(options.isSet(folderOption)
                               ? options.value(folderOption) + QStringLiteral("/bench-XXXXXX")
                               : QDir::tempPath() + QStringLiteral("/dorvane-bench-XXXXXX"));
+    if (!scratch.isValid()) {
+        std::fprintf(stderr, "Cannot make a folder for the files: %s\n",
+                     qPrintable(scratch.errorString()));
+        return 1;
+    }
 
     if (options.isSet(keepOption)) {
         scratch.setAutoRemove(false);
