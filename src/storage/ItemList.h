@@ -38,15 +38,14 @@ public:
         return -1;
     }
 
-    // The record is taken by reference to an rvalue, so that append(r->UniqueID, std::move(r))
-    // reads the identifier before the record moves.
-    T& append(const QString& id, std::unique_ptr<T>&& record) {
-        return insert(count(), id, std::move(record));
+    // The identifier is taken by value and the record by reference to an rvalue, so that
+    // append(r->UniqueID, std::move(r)) reads the identifier before the record moves.
+    T& append(QString id, std::unique_ptr<T>&& record) {
+        return insert(count(), std::move(id), std::move(record));
     }
-    T& insert(int i, const QString& id, std::unique_ptr<T>&& record) {
-        const QString key = id;
-        ++m_ids[upper(key)];
-        auto it = m_entries.emplace(m_entries.begin() + i, key, std::move(record));
+    T& insert(int i, QString id, std::unique_ptr<T>&& record) {
+        ++m_ids[upper(id)];
+        auto it = m_entries.emplace(m_entries.begin() + i, std::move(id), std::move(record));
         return *it->second;
     }
     std::unique_ptr<T> take(int i) {

@@ -553,7 +553,7 @@ QStringList RecordFile<Record>::Read(const DataFileBytes& file, ItemList<Record>
             entry.id = NewUniqueID(list);
             entry.record->UniqueID = entry.id;
         }
-        list.append(entry.id, std::move(entry.record));
+        list.append(std::move(entry.id), std::move(entry.record));
     }
     return problems;
 }
