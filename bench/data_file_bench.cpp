@@ -35,9 +35,11 @@
 #include <ini.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -156,19 +158,42 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+struct Timed {
+    std::function<void()> run;
+    std::function<void()> prepare = {}; // before each run, not timed
+};
+
+// The medians of timings taken in turns, one run of each at a time: a machine that speeds up
+// or slows down while they run (virtual machines do, by much) moves all of them alike, so the
+// ratios between them hold.
+std::vector<double> timeInTurns(int runs, const std::vector<Timed>& timed) {
+    std::vector<std::vector<double>> times(timed.size());
+    for (int i = 0; i < runs; ++i) {
+        for (std::size_t t = 0; t < timed.size(); ++t) {
+            if (timed[t].prepare)
+                timed[t].prepare();
+            QElapsedTimer timer;
+            timer.start();
+            timed[t].run();
+            times[t].push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    std::vector<double> medians;
+    for (std::vector<double>& values : times)
+        medians.push_back(median(std::move(values)));
+    return medians;
+}
+
 // Milliseconds of fn, the median of runs; prepare runs untimed before each.
 double timeIt(int runs, const std::function<void()>& fn,
               const std::function<void()>& prepare = {}) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer timer;
-        timer.start();
-        fn();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    return median(times);
+    return timeInTurns(runs, {{fn, prepare}}).front();
+}
+
+// Before a timed write: what the last one left the kernel to do (freeing the blocks of the file
+// it replaced, say) is over, so that it slows neither this one nor the write compared with it.
+void settle() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 int countKey(void* user, const char*, const char*, const char*) {
@@ -295,10 +320,19 @@ int main(int argc, char* argv[]) {
             int copy = 0;
             QString copyPath;
 
-            const double save = timeIt(runs, [&] { kind.save(path); });
+            // What a ratio compares is timed in turns: a save with the durable write, the parse
+            // with inih.
+            const QString writePath = scratch.filePath(QStringLiteral("plain.dat"));
+            const std::vector<double> saving =
+                timeInTurns(runs, {{[&] { kind.save(path); }, settle},
+                                   {[&] { durableWrite(writePath, bytes); }, settle}});
+            const double save = saving[0];
+            const double write = saving[1];
             const double format = timeIt(runs, kind.format);
-            const double parse = timeIt(
-                runs, [&] { kind.parse(path); }, kind.release);
+            const std::vector<double> parsing = timeInTurns(
+                runs, {{[&] { kind.parse(path); }, kind.release}, {[&] { inihParse(path); }}});
+            const double parse = parsing[0];
+            const double inih = parsing[1];
             const double load = timeIt(
                 runs, [&] { kind.load(path); },
                 [&] {
@@ -306,7 +340,6 @@ int main(int argc, char* argv[]) {
                     kind.save(path);
                 });
             kind.release();
-            const double inih = timeIt(runs, [&] { inihParse(path); });
             // QSettings keeps parsed files in a cache: give it a fresh file each time.
             const double qsettings =
                 noQSettings
@@ -318,9 +351,8 @@ int main(int argc, char* argv[]) {
                               QFile::copy(path, copyPath);
                           });
             const double read = timeIt(runs, [&] { plainRead(path); });
-            const QString writePath = scratch.filePath(QStringLiteral("plain.dat"));
-            const double write = timeIt(runs, [&] { durableWrite(writePath, bytes); });
-            const double atomic = timeIt(runs, [&] { WriteFileAtomically(writePath, bytes); });
+            const double atomic = timeIt(
+                runs, [&] { WriteFileAtomically(writePath, bytes); }, settle);
             for (int i = 0; i < copy; ++i)
                 QFile::remove(scratch.filePath(QStringLiteral("copy%1.ini").arg(i)));
 
