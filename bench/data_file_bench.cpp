@@ -321,7 +321,7 @@ int main(int argc, char* argv[]) {
             QString copyPath;
 
             // What a ratio compares is timed in turns: a save with the durable write, the parse
-            // with inih and QSettings.
+            // with inih.
             const QString writePath = scratch.filePath(QStringLiteral("plain.dat"));
             const std::vector<double> saving =
                 timeInTurns(runs, {{[&] { kind.save(path); }, settle},
@@ -329,20 +329,10 @@ int main(int argc, char* argv[]) {
             const double save = saving[0];
             const double write = saving[1];
             const double format = timeIt(runs, kind.format);
-            std::vector<Timed> readers{{[&] { kind.parse(path); }, kind.release},
-                                       {[&] { inihParse(path); }}};
-            // QSettings keeps parsed files in a cache: give it a fresh file each time.
-            if (!noQSettings)
-                readers.push_back({[&] { qsettingsRead(copyPath); },
-                                   [&] {
-                                       copyPath = scratch.filePath(
-                                           QStringLiteral("copy%1.ini").arg(copy++));
-                                       QFile::copy(path, copyPath);
-                                   }});
-            const std::vector<double> parsing = timeInTurns(runs, readers);
+            const std::vector<double> parsing = timeInTurns(
+                runs, {{[&] { kind.parse(path); }, kind.release}, {[&] { inihParse(path); }}});
             const double parse = parsing[0];
             const double inih = parsing[1];
-            const double qsettings = noQSettings ? 0 : parsing[2];
             const double load = timeIt(
                 runs, [&] { kind.load(path); },
                 [&] {
@@ -350,6 +340,16 @@ int main(int argc, char* argv[]) {
                     kind.save(path);
                 });
             kind.release();
+            // QSettings keeps parsed files in a cache: give it a fresh file each time.
+            const double qsettings =
+                noQSettings
+                    ? 0
+                    : timeIt(
+                          runs, [&] { qsettingsRead(copyPath); },
+                          [&] {
+                              copyPath = scratch.filePath(QStringLiteral("copy%1.ini").arg(copy++));
+                              QFile::copy(path, copyPath);
+                          });
             const double read = timeIt(runs, [&] { plainRead(path); });
             const double atomic = timeIt(
                 runs, [&] { WriteFileAtomically(writePath, bytes); }, settle);
