@@ -5,36 +5,29 @@
 #include "alarms/ScheduleRule.h"
 #include "storage/Clock.h"
 
-namespace {
-
-qint64 nowMsecs() {
-    return ToMsecs(Clock::Now());
-}
-
-} // namespace
-
-AlarmDue CheckAlarmDue(const TAlarm& alarm) {
+AlarmDue CheckAlarmDue(const TAlarm& alarm, TDateTime now) {
     if (!alarm.Active)
         return NotDue;
-    if (nowMsecs() < ToMsecs(alarm.StartFrom))
+    const qint64 nowMsecs = ToMsecs(now);
+    if (nowMsecs < ToMsecs(alarm.StartFrom))
         return NotDue;
 
     // The occurrence counted is the latest one at most a minute past. An alarm fires from its
     // moment to a minute after it, never before; the pass runs just after each minute begins.
-    const qint64 b = ToMsecs(ComputeNextTrigger(alarm, Clock::Now() - kOneMinute));
+    const qint64 b = ToMsecs(ComputeNextTrigger(alarm, now - kOneMinute));
     const qint64 hi = b + kMsecsPerMinute;
     const qint64 last = ToMsecs(alarm.LastTrigger);
 
     // A Once alarm that never fired is late as soon as its time is past, whatever NextTrigger
     // holds.
     if (alarm.Type == Once && alarm.LastTrigger <= 0) {
-        if (nowMsecs() > hi)
+        if (nowMsecs > hi)
             return DueLate;
-        if (b <= nowMsecs() && nowMsecs() <= hi)
+        if (b <= nowMsecs && nowMsecs <= hi)
             return DueOnTime;
     }
 
-    if (b <= nowMsecs() && nowMsecs() <= hi) {
+    if (b <= nowMsecs && nowMsecs <= hi) {
         // "Fired in this window" still counts from a minute before the occurrence, so that a
         // firing recorded by an earlier version, which rang up to a minute early, is not repeated.
         const qint64 lo = b - kMsecsPerMinute;
@@ -47,15 +40,19 @@ AlarmDue CheckAlarmDue(const TAlarm& alarm) {
     if (alarm.NextTrigger <= 0)
         return NotDue;
     const qint64 next = ToMsecs(alarm.NextTrigger);
-    if (nowMsecs() - kMsecsPerMinute <= next)
+    if (nowMsecs - kMsecsPerMinute <= next)
         return NotDue;
     // One that never fired is reported only after the following midnight, so that an alarm
     // made after its time today does not fire late at once.
-    if (alarm.LastTrigger < 1.0 && next < ToMsecs(DateOf(Clock::Now())) - kMsecsPerMinute)
+    if (alarm.LastTrigger < 1.0 && next < ToMsecs(DateOf(now)) - kMsecsPerMinute)
         return DueLate;
     if (alarm.LastTrigger >= 0 && last < next - kMsecsPerMinute)
         return DueLate;
     return NotDue;
+}
+
+AlarmDue CheckAlarmDue(const TAlarm& alarm) {
+    return CheckAlarmDue(alarm, Clock::Now());
 }
 
 TAlarm* TriggerAlarm(TAlarm& alarm, bool late, const AlarmActions& actions,

@@ -11,9 +11,11 @@ enum AlarmDue {
     DueOnTime = 2, // at its time or up to a minute after it
 };
 
-// Reads the record and the clock (afresh at each comparison); changes nothing. Raises
-// ConversionError when the alarm's schedule cannot be computed (hand-edited Once date or
+// Whether the alarm should fire at the moment now; reads the record and changes nothing.
+// Raises ConversionError when the alarm's schedule cannot be computed (hand-edited Once date or
 // Hourly minute).
+AlarmDue CheckAlarmDue(const TAlarm& alarm, TDateTime now);
+// The same at the clock's current moment.
 AlarmDue CheckAlarmDue(const TAlarm& alarm);
 
 // The actions of one firing (sound, e-mail, program, popup). They get the record, whether the

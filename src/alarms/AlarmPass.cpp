@@ -1,6 +1,7 @@
 #include "alarms/AlarmPass.h"
 
 #include "alarms/AlarmLog.h"
+#include "storage/Clock.h"
 
 #include <QSet>
 
@@ -28,6 +29,17 @@ int locate(AlarmStore& alarms, const Identity& who, int hint) {
         if (holds(alarms, i, who))
             return i;
     return -1;
+}
+
+// A check reads the schedule at the record's start and the times and Active near its end. With
+// thousands of alarms the records have left the cache between two passes, and waiting for them
+// was a third of a pass; so the record a few places ahead is asked for while one is checked.
+constexpr int kAskAhead = 4;
+
+void askForRecord(const TAlarm* alarm) {
+    __builtin_prefetch(alarm);
+    __builtin_prefetch(&alarm->LastTrigger);
+    __builtin_prefetch(&alarm->Active);
 }
 
 } // namespace
@@ -63,6 +75,9 @@ bool AlarmPassRun::Continue(const std::function<bool()>& pause) {
         m_i = 0;
     }
     int& i = m_i;
+    // Reading the clock costs about as much as checking an alarm, so the alarms of a slice are
+    // checked at one moment, read again after each firing: its actions may take a while.
+    TDateTime now = Clock::Now();
     while (i < alarms.Count()) {
         if (pause && pause()) {
             // The user may change the list before the next slice.
@@ -79,9 +94,11 @@ bool AlarmPassRun::Continue(const std::function<bool()>& pause) {
             m_checkedSet.insert(self);
         }
 
+        if (i + kAskAhead < alarms.Count())
+            askForRecord(alarms.At(i + kAskAhead));
         int next = i + 1;
         try {
-            const AlarmDue due = CheckAlarmDue(*alarms.At(i));
+            const AlarmDue due = CheckAlarmDue(*alarms.At(i), now);
             if (due != NotDue) {
                 const Identity self = identityAt(alarms, i);
                 noteUpTo(i + 1);
@@ -91,6 +108,7 @@ bool AlarmPassRun::Continue(const std::function<bool()>& pause) {
                     const int at = locate(alarms, self, i);
                     return at < 0 ? nullptr : alarms.At(at);
                 });
+                now = Clock::Now();
                 if (fired && hooks.fired) {
                     // Whoever listens cannot stop the bookkeeping of the firing.
                     try {

@@ -22,7 +22,8 @@ struct AlarmPassHooks {
 //
 // The actions may let the user change the list meanwhile (delete, edit or add alarms). The pass
 // then finds its place again by the records it has already checked; a record that has left the
-// list is never touched, and no alarm still in the list is checked twice.
+// list is never touched, and no alarm still in the list is checked twice. The alarms are checked
+// at the clock's moment as a slice starts and again after each firing.
 void RunAlarmPass(AlarmStore& alarms, bool autoDeleteOnceAlarms, const AlarmPassHooks& hooks);
 
 // The same pass in slices, so that a long one (a thousand alarms due after a holiday) leaves the

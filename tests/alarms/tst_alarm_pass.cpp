@@ -77,6 +77,8 @@ private slots:
     void userChangesListDuringActions_data();
     void userChangesListDuringActions();
     void listChangesAfterOnceAlarmsWereDeleted();
+    void alarmsAreCheckedAtTheMomentThePassReachesThem_data();
+    void alarmsAreCheckedAtTheMomentThePassReachesThem();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -289,6 +291,45 @@ void TestAlarmPass::listChangesAfterOnceAlarmsWereDeleted() {
 
     QCOMPARE(fired, (QStringList{"O once now", "P once now", "B", "C"}));
     QCOMPARE(names(alarms), (QStringList{"X on 31 April", "C"}));
+}
+
+// An alarm that comes due while another one's actions run (the popup left open for minutes), or
+// between two slices of a pass, fires on time in the same pass.
+void TestAlarmPass::alarmsAreCheckedAtTheMomentThePassReachesThem_data() {
+    QTest::addColumn<bool>("betweenSlices");
+    QTest::newRow("while the actions of the one before run") << false;
+    QTest::newRow("between two slices") << true;
+}
+
+void TestAlarmPass::alarmsAreCheckedAtTheMomentThePassReachesThem() {
+    QFETCH(bool, betweenSlices);
+    TAlarmList list;
+    AlarmStore alarms(list);
+    add(alarms, daily("A", "10:00"));
+    add(alarms, daily("B", "10:05"));
+    const TDateTime later = at("2024-05-06 10:05:10");
+
+    QStringList fired;
+    AlarmPassHooks hooks;
+    hooks.fire = [&](TAlarm& a, bool late, TDateTime) {
+        fired << a.Name + (late ? " (late)" : "");
+        if (!betweenSlices)
+            Clock::Set(later);
+    };
+    AlarmPassRun pass(alarms, false, hooks);
+    bool paused = false;
+    const bool overAtOnce = pass.Continue([&] {
+        if (!betweenSlices || paused || pass.Fired() == 0)
+            return false;
+        paused = true;
+        return true;
+    });
+    QCOMPARE(overAtOnce, !betweenSlices);
+    if (betweenSlices) {
+        Clock::Set(later);
+        QVERIFY(pass.Continue());
+    }
+    QCOMPARE(fired, (QStringList{"A", "B"}));
 }
 
 QTEST_GUILESS_MAIN(TestAlarmPass)
