@@ -538,9 +538,13 @@ QStringList RecordFile<Record>::Read(const DataFileBytes& file, ItemList<Record>
     list.reserve(list.count() + int(entries.size()));
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        // Listing an identifier reads its letters, far back in memory by now: asked for ahead.
-        if (i + kAhead < entries.size())
-            __builtin_prefetch(entries[i + kAhead].id.constData());
+        // Listing an identifier reads its letters and counts a reference in the header of the
+        // text block it lies in, both far back in memory by now: asked for ahead.
+        if (i + kAhead < entries.size()) {
+            QString& ahead = entries[i + kAhead].id;
+            __builtin_prefetch(ahead.constData());
+            __builtin_prefetch(ahead.data_ptr().d_ptr());
+        }
         auto& entry = entries[i];
         if (i > 0 && Scan::numberEqual(entry, entries[i - 1])) {
             // Only the first section of a name is read; the engine never finds the second.
