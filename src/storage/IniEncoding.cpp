@@ -59,19 +59,18 @@ void restoreCodes(QString& text) {
             *p = restoredCode(*p);
 }
 
-// Restores the codes of sixteen ASCII bytes.
+// Restores the codes of sixteen ASCII bytes: each code gets the distance to its letter added.
+// Without a branch: in texts of several lines about half the blocks hold a code, and a guess
+// that is wrong that often costs more than the few steps.
 #if defined(__SSE2__)
 Q_ALWAYS_INLINE __m128i restoredCodes(__m128i bytes) {
-    if (!_mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(5))))
-        return bytes;
-    const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x02));
-    const __m128i cr = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x03));
-    const __m128i lf = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x04));
-    const __m128i codes = _mm_or_si128(_mm_or_si128(quote, cr), lf);
-    const __m128i restored = _mm_or_si128(_mm_or_si128(_mm_and_si128(quote, _mm_set1_epi8('"')),
-                                                       _mm_and_si128(cr, _mm_set1_epi8('\r'))),
-                                          _mm_and_si128(lf, _mm_set1_epi8('\n')));
-    return _mm_or_si128(_mm_andnot_si128(codes, bytes), restored);
+    const __m128i quote = _mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x02)),
+                                        _mm_set1_epi8('"' - 0x02));
+    const __m128i cr = _mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x03)),
+                                     _mm_set1_epi8('\r' - 0x03));
+    const __m128i lf = _mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x04)),
+                                     _mm_set1_epi8('\n' - 0x04));
+    return _mm_add_epi8(bytes, _mm_or_si128(_mm_or_si128(quote, cr), lf));
 }
 #endif
 
