@@ -117,6 +117,11 @@ void TestValueEncodings::decodeIniBytes_data() {
     QTest::newRow("letter across the sixteenth byte, then a long run")
         << QByteArray("\"fifteen letters\xC3\xA9 and twenty more letters \xC3\xA9\xC3\xA9 x\"")
         << QStringLiteral("fifteen letters\u00E9 and twenty more letters \u00E9\u00E9 x");
+    // Sixteen bytes, then eight, then the rest: each step restores the codes.
+    QTest::newRow("codes in each step")
+        << QByteArray("\"a\x02q\x02 line\x03\x04two\x03\x04th\x02x\x02\x03\x04"
+                      "end\"")
+        << QStringLiteral("a\"q\" line\r\ntwo\r\nth\"x\"\r\nend");
     QTest::newRow("lead byte at the end")
         << QByteArray("\"abc\xC3\"") << QStringLiteral("abc\uFFFD");
     QTest::newRow("lead byte before ASCII") << QByteArray("\"ab\xC3(cdefghijklmnopqrs\x04\"")
